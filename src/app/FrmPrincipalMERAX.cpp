@@ -20,6 +20,7 @@
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
+#include "relationscreens/FRelacionarContas.h"
 #include "session/PassosInicio.h"
 #include "forms/FrmFundo.h"
 
@@ -39,7 +40,6 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -618,35 +618,13 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
     if (!tela)
         return;
     tela->setWindowFlag(Qt::Window, true);
-    const QString tipoTexto = tipo == Relacao::Receita   ? QStringLiteral("[RECEITA]")
-                              : tipo == Relacao::Deducao ? QStringLiteral("[RECEITA DEDUÇÃO]")
-                                                         : QStringLiteral("[DESPESA]");
-    if (auto *titulo = tela->findChild<QLabel *>(QStringLiteral("lblTitulo")))
-        titulo->setText(antigo ? QString(QStringLiteral("Relacionamento dos Códigos MERAX ") + tipoTexto)
-                               : QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(ano)
-                                     + QLatin1Char(' ') + tipoTexto);
-    const QString pagina = tipo == Relacao::Receita   ? QStringLiteral("TabSheetReceita")
-                           : tipo == Relacao::Deducao ? QStringLiteral("TabSheetDeduz")
-                                                      : QStringLiteral("TabSheetDespesa");
-    if (auto *paginas = tela->findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"))) {
-        for (const char *nome : {"TabSheetReceita", "TabSheetDespesa", "TabSheetDeduz"}) {
-            if (QWidget *p = paginas->findChild<QWidget *>(QString::fromLatin1(nome))) {
-                const int i = paginas->indexOf(p);
-                if (i >= 0)
-                    paginas->setTabVisible(i, false);
-            }
-        }
-        // Hiding a tab hides its page too; the chosen page may already be the current one
-        // (the last tab hidden leaves it there), so it is shown again here.
-        if (QWidget *p = paginas->findChild<QWidget *>(pagina)) {
-            paginas->setCurrentWidget(p);
-            p->setVisible(true);
-        }
-    }
-    const bool botoes = tipo != Relacao::Deducao;
-    for (const char *nome : {"BitRelacionar", "BntExportar", "BntImportar"})
-        if (auto *b = tela->findChild<QWidget *>(QString::fromLatin1(nome)))
-            b->setVisible(botoes);
+    // The title, the kind's page alone (the pages' tabs hidden) and the buttons of the kind,
+    // as the screen prepares them.
+    if (auto *contas = qobject_cast<TFRelacionarContas *>(tela.get()))
+        contas->preparaTipo(tipo == Relacao::Receita   ? TipoRelacao::Receita
+                            : tipo == Relacao::Deducao ? TipoRelacao::Deducao
+                                                       : TipoRelacao::Despesa,
+                            ano);
     m_ctx.interacao().showModal(*tela);
 }
 

@@ -432,10 +432,16 @@ QString TFRelacionarContas::caminhoLista() const
 void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
 {
     lblTitulo->setText(titulo(t, exercicio));
-    RzPageControlTipo->tabBar()->setVisible(false);
-    RzPageControlTipo->setCurrentWidget(t == TipoRelacao::Despesa   ? TabSheetDespesa
-                                        : t == TipoRelacao::Receita ? TabSheetReceita
-                                                                    : TabSheetDeduz);
+    // The three pages' tabs hidden; hiding a tab hides its page too, and the kind's page may
+    // already be the current one (the last tab hidden leaves the current page there): it is
+    // made the current one and shown.
+    for (QWidget *p : {TabSheetReceita, TabSheetDespesa, TabSheetDeduz})
+        RzPageControlTipo->setTabVisible(RzPageControlTipo->indexOf(p), false);
+    QWidget *pagina = t == TipoRelacao::Despesa   ? TabSheetDespesa
+                      : t == TipoRelacao::Receita ? TabSheetReceita
+                                                  : TabSheetDeduz;
+    RzPageControlTipo->setCurrentWidget(pagina);
+    pagina->setVisible(true);
     const bool botoes = t != TipoRelacao::Deducao;
     BitRelacionar->setVisible(botoes);
     BntExportar->setVisible(botoes);
@@ -445,10 +451,8 @@ void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
 void TFRelacionarContas::FormShow()
 {
     components::executaProtegido(m_ctx, this, [this] {
-        // Only the chosen kind's page is seen, and that one is.
+        // Only the chosen kind's page is seen.
         RzPageControlTipo->tabBar()->setVisible(false);
-        if (QWidget *pagina = RzPageControlTipo->currentWidget())
-            pagina->setVisible(true);
         TClientDataSet &cliente = *m_ctx.dm().qrCliente;
         cliente.close();
         cliente.open();

@@ -13,8 +13,10 @@
 #include "app/FrmPrincipalMERAX.h"
 #include "app/Programa.h"
 #include "components/VisualizadorRelatorio.h"
+#include "data/ClientDataSet.h"
 #include "generationscreens/FrmMatriculas.h"
 #include "data/Contexto.h"
+#include "platform/db/Connection.h"
 #include "printing/Relatorio.h"
 #include "relationscreens/FCampos.h"
 #include "relationscreens/FListaCodigos.h"
@@ -157,16 +159,13 @@ template <class T> T *filho(QObject &tela, const QString &nome)
     return c;
 }
 
-// A click on a row of a grid, as a user picks it.
-void clicaLinha(QTableView *grade, int linha)
+// A click on a row of a grid, as a user picks it (its second cell, the first when it has one).
+void clicaLinha(QTableView *grade, int linha, comoUsuario::Falhas falhas = {})
 {
     ASSERT_NE(grade, nullptr);
     ASSERT_GE(linha, 0);
     ASSERT_GT(grade->model()->rowCount(), linha) << grade->objectName().toStdString();
-    const QModelIndex i = grade->model()->index(linha, 1 < grade->model()->columnCount() ? 1 : 0);
-    grade->scrollTo(i);
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(i).center());
-    comoUsuario::processa();
+    comoUsuario::clicaCelula(grade, linha, 1 < grade->model()->columnCount() ? 1 : 0, falhas);
 }
 
 // The row of a code list's grid that shows `codigo` (its dots aside); -1 when none.
@@ -302,27 +301,73 @@ protected:
     }
     qsizetype marca() const { return ui.calls().size(); }
 
-    // A menu item as a user picks it: shown and enabled in its menu, which the menu bar shows.
-    void escolhe(QAction *item, bool menuOculto = false)
+    // A menu item as a user picks it: its menu opened from the menu bar, the item clicked.
+    void escolhe(QAction *item)
     {
         ASSERT_NE(item, nullptr);
-        EXPECT_TRUE(item->isVisible() && item->isEnabled()) << item->text().toStdString();
-        auto *menu = qobject_cast<QMenu *>(item->parent());
-        ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->menuAction()->isVisible(), !menuOculto) << menu->title().toStdString();
-        item->trigger();
-        comoUsuario::processa();
+        comoUsuario::aciona(item);
     }
 
-    // A relation screen's row related by hand: the row clicked, F2, and in the picker each
-    // code of `codigos` typed into the code search and OK pressed (each refused one shows
-    // its box), then Salvar. Answers the grid's relation of that row after the save.
+    // The relation the exercise's database holds for the row of the relation grid that shows
+    // `chave` (its ficha and code, or the expense category's code).
+    struct ChaveRelacao
+    {
+        TipoRelacao tipo;
+        QString ficha, codigo;
+    };
+    static ChaveRelacao chaveDaLinha(TFRelacionarContas &tela)
+    {
+        const TClientDataSet &ds = *tela.dataSetAtivo();
+        switch (tela.tipo()) {
+        case TipoRelacao::Receita:
+            return {TipoRelacao::Receita, ds.value(u"FICHA"_s).toString(), ds.value(u"CODRE"_s).toString()};
+        case TipoRelacao::Deducao:
+            return {TipoRelacao::Deducao, ds.value(u"FICHA"_s).toString(), ds.value(u"CODRE_REF"_s).toString()};
+        case TipoRelacao::Despesa: break;
+        }
+        return {TipoRelacao::Despesa, QString(), ds.value(u"CATEC"_s).toString()};
+    }
+    QString relacaoGravada(const ChaveRelacao &chave) const
+    {
+        const QString banco = raiz + u"/ZOLV_8/ARQ%1/ZOLV%1.FDB"_s.arg(exercicioAberto);
+        auto conexao = TestDatabase::connectTo(banco, TestDatabase::Engine::Embedded, u"KWDZOLV8"_s);
+        const QString sql
+            = chave.tipo == TipoRelacao::Receita
+                  ? u"SELECT CONTA_MERAX FROM RECDIS WHERE FICHA = :FICHA AND CODRE = :CODIGO"_s
+              : chave.tipo == TipoRelacao::Deducao
+                  ? u"SELECT CONTA_MERAX FROM RECORC_DEDUCOES WHERE FICHA = :FICHA AND CODRE_REF = :CODIGO"_s
+                  : u"SELECT CONTA_MERAX FROM TABCATEC WHERE CATEC = :CODIGO"_s;
+        QVariantMap valores{{u"CODIGO"_s, chave.codigo}};
+        if (chave.tipo != TipoRelacao::Despesa)
+            valores.insert(u"FICHA"_s, chave.ficha.toInt());
+        const QString gravada = conexao->selectValue(sql, valores).toString();
+        conexao->close();
+        return gravada;
+    }
+
+    // A relation screen's row related by hand: the grid seen, the row clicked, F2, and in the
+    // picker each code of `codigos` typed into the code search, its row clicked in the list
+    // and OK pressed (each refused one shows its box), then Salvar. The database then holds
+    // the last code for that row.
     void relacionaAMao(TFRelacionarContas &tela, const QString &nome, int linha, const QStringList &codigos,
                        const QStringList &recusas, const QString &gravado)
     {
         QTableView *grade = tela.gradeAtiva();
         ASSERT_NE(grade, nullptr);
-        clicaLinha(grade, linha);
+        // A user sees the grid: its page shown, inside the screen.
+        ASSERT_EQ(comoUsuario::inalcancavel(grade), QString());
+        QStringList falhas;
+        clicaLinha(grade, linha, falhas);
+        const ChaveRelacao chave = chaveDaLinha(tela);
+        if (relacaoGravada(chave) == codigos.last()) {
+            // Related so already: cleared first ("Limpar Campo [MERAX]" in the row's context
+            // menu) and saved, so that the save below is seen to store the code.
+            comoUsuario::menuDeContexto(grade, grade->model()->index(linha, 1), falhas);
+            comoUsuario::aciona(tela.LimparaCampo1, falhas);
+            salva(tela.btnOK, gravado);
+            EXPECT_EQ(relacaoGravada(chave), QString());
+            clicaLinha(grade, linha, falhas);
+        }
         foto(tela, nome);
         const qsizetype m = marca();
         ui.answerModal([&](QWidget &w) {
@@ -330,30 +375,31 @@ protected:
             EXPECT_NE(lista, nullptr) << w.objectName().toStdString();
             if (!lista)
                 return 0;
-            QStringList falhas;
-            comoUsuario::ativa(*lista, falhas);
+            QStringList f;
+            comoUsuario::ativa(*lista, f);
             for (qsizetype i = 0; i < codigos.size(); ++i) {
                 if (i < recusas.size())
                     ui.answerMessage(Button::Ok);
                 // The search takes the first ten digits; the row is then clicked in the list.
-                comoUsuario::digita(lista->edCodigo, codigos.at(i).left(10), falhas);
-                clicaLinha(lista->DBGrid1, linhaDoCodigo(lista->DBGrid1, codigos.at(i)));
+                comoUsuario::digita(lista->edCodigo, codigos.at(i).left(10), f);
+                clicaLinha(lista->DBGrid1, linhaDoCodigo(lista->DBGrid1, codigos.at(i)), f);
                 if (i == 0)
                     foto(*lista, nome + u"-lista"_s);
                 EXPECT_EQ(lista->codigoAtual(), codigos.at(i));
-                comoUsuario::pressiona(lista->btnOK, falhas);
+                comoUsuario::pressiona(lista->btnOK, f);
             }
-            EXPECT_EQ(falhas, QStringList());
+            EXPECT_EQ(f, QStringList());
             return lista->result();
         });
-        QTest::keyClick(grade, Qt::Key_F2);
-        comoUsuario::processa();
+        comoUsuario::tecla(grade, Qt::Key_F2, falhas);
         EXPECT_EQ(caixas(m), recusas);
         EXPECT_EQ(ui.pending(), 0);
         const QModelIndex i = grade->currentIndex();
         EXPECT_EQ(grade->model()->index(i.row(), 0).data().toString().remove(u'.'), codigos.last());
         foto(tela, nome + u"-relacionada"_s);
         salva(tela.btnOK, gravado);
+        EXPECT_EQ(falhas, QStringList());
+        EXPECT_EQ(relacaoGravada(chave), codigos.last());
     }
 
     // Salvar pressed: the one box says it saved.
@@ -433,19 +479,18 @@ protected:
         auto *tela = qobject_cast<TFRelacionaMERAX *>(janela->filhaAtiva());
         ASSERT_NE(tela, nullptr);
         foto(*janela, u"campos-%1"_s.arg(ano));
-        clicaLinha(tela->DBGrid1, 0);
+        QStringList falhas;
+        clicaLinha(tela->DBGrid1, 0, falhas);
         const qsizetype m2 = marca();
         ui.answerModal([&](QWidget &w) {
-            QStringList falhas;
-            comoUsuario::ativa(w, falhas);
+            QStringList f;
+            comoUsuario::ativa(w, f);
             foto(w, u"campos-%1-lista"_s.arg(ano));
             // In each of the picker's grids the row of the ficha's subfunction (361, under
             // "Ensino Fundamental"), else the first, then OK.
             // Up to 2020 the fields show once a group's label is clicked: the first group.
-            if (auto *campos = qobject_cast<TFCampos *>(&w); campos && !campos->grupos.isEmpty()) {
-                QTest::mouseClick(campos->grupos.first(), Qt::LeftButton);
-                comoUsuario::processa();
-            }
+            if (auto *campos = qobject_cast<TFCampos *>(&w); campos && !campos->grupos.isEmpty())
+                comoUsuario::clica(campos->grupos.first(), f);
             // Top to bottom, left to right, as the choices narrow the grids below them.
             QList<QTableView *> grades = w.findChildren<QTableView *>();
             std::ranges::sort(grades, [](QTableView *a, QTableView *b) {
@@ -461,21 +506,19 @@ protected:
                         if (const QString t = g->model()->index(r, c).data().toString();
                             t.startsWith(u"361"_s) || t == u"Ensino Fundamental"_s)
                             linha = r;
-                clicaLinha(g, linha);
+                clicaLinha(g, linha, f);
             }
             foto(w, u"campos-%1-lista-escolhida"_s.arg(ano));
             if (auto *ok = filho<QPushButton>(w, u"btnOK"_s))
-                comoUsuario::pressiona(ok, falhas);
-            EXPECT_EQ(falhas, QStringList());
+                comoUsuario::pressiona(ok, f);
+            EXPECT_EQ(f, QStringList());
             return qobject_cast<QDialog *>(&w) ? qobject_cast<QDialog *>(&w)->result() : 0;
         });
-        QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
-        comoUsuario::processa();
+        comoUsuario::tecla(tela->DBGrid1, Qt::Key_F2, falhas);
         EXPECT_EQ(caixas(m2), QStringList());
         EXPECT_EQ(tela->DBTextSubfuncao->text(), u"361"_s);
         foto(*janela, u"campos-%1-relacionada"_s.arg(ano));
         salva(tela->btnOK, gravado);
-        QStringList falhas;
         comoUsuario::pressiona(tela->btncancelar, falhas);
         EXPECT_EQ(falhas, QStringList());
     }
@@ -498,7 +541,7 @@ protected:
         ASSERT_EQ(periodo->count(), periodos);
         for (int i = 0; i < periodo->count(); ++i) {
             SCOPED_TRACE(periodo->itemText(i).toStdString());
-            periodo->setCurrentIndex(i);
+            comoUsuario::escolhe(periodo, i, falhas);
             comoUsuario::digita(empresa, QString(), falhas);
             const QString arquivo = dir.path() + u"/MERAX_%1_%2.csv"_s.arg(ano).arg(i + 1);
             comoUsuario::digita(caminho, arquivo, falhas);
@@ -528,8 +571,8 @@ protected:
         EXPECT_NE(previa, nullptr) << w.objectName().toStdString();
         if (!previa)
             return;
-        previa->show();
-        comoUsuario::processa();
+        QStringList falhas;
+        comoUsuario::ativa(*previa, falhas);
         foto(*previa, nome + u"-previa"_s);
         const QString pdf = pastaFotos() + u'/' + nome + u".pdf"_s;
         QFile::remove(pdf);
@@ -537,13 +580,16 @@ protected:
         auto *exporta = previa->findChild<QAction *>(u"acExportaPdf"_s);
         EXPECT_NE(exporta, nullptr);
         if (exporta)
-            exporta->trigger();
+            comoUsuario::aciona(exporta, falhas);
         EXPECT_GT(QFileInfo(pdf).size(), 0) << pdf.toStdString();
         QProcess ppm;
         ppm.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf,
                                   pastaFotos() + u'/' + nome + u"-pagina1"_s});
         EXPECT_TRUE(ppm.waitForFinished(30000) && ppm.exitCode() == 0) << nome.toStdString();
-        previa->reject();
+        // Esc closes the preview.
+        comoUsuario::tecla(previa, Qt::Key_Escape, falhas);
+        EXPECT_FALSE(previa->isVisible());
+        EXPECT_EQ(falhas, QStringList());
     }
 
     // A comparison report from its menu item: the whole exercise consolidated, printed to the
@@ -681,13 +727,7 @@ void niveisDespesa(QWidget &tela, QStringList &falhas)
         falhas << u"no first level to choose"_s;
         return;
     }
-    c->showPopup();
-    c->hidePopup();
-    const int funcao = c->findText(u"Função"_s);
-    if (funcao < 0)
-        falhas << u"the first level offers no \"Função\""_s;
-    c->setCurrentIndex(funcao);
-    comoUsuario::processa();
+    comoUsuario::escolhe(c, u"Função"_s, falhas);
 }
 
 void niveisReceita(QWidget &tela, QStringList &falhas)
@@ -713,9 +753,11 @@ TEST_F(DemoComoUsuario, RelatoriosDe2020)
                      niveisReceita);
 }
 
-// The "Parâmetros" menu (the main window keeps it hidden, as the suite does: its items are
-// worked through their actions) and the plan converter ("IMPORTA CSV", offered by the
-// developer switch file) on a small plan of each kind.
+// The "Parâmetros" menu and the plan converter ("IMPORTA CSV", offered by the developer
+// switch file) on a small plan of each kind. The main window keeps "Parâmetros" hidden and
+// nothing shows it: no user reaches its items, and none is picked as a user here. Its
+// screens are opened by the items' own actions, as the program would were the menu shown,
+// to see them work on the demo's databases; inside them, every step is a user's.
 TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
 {
     ASSERT_NO_FATAL_FAILURE(inicia(2024, true));
@@ -748,9 +790,9 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
                      coluna = c;
              ASSERT_GE(coluna, 0);
              const QModelIndex i = g->model()->index(0, coluna);
+             g->scrollTo(i);
              const QPixmap antes = g->viewport()->grab(g->visualRect(i));
-             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-             comoUsuario::processa();
+             comoUsuario::clicaCelula(g, i, falhas);
              EXPECT_NE(g->viewport()->grab(g->visualRect(i)).toImage(), antes.toImage()) << "the mark did not move";
              if (auto *ok = filho<QPushButton>(w, u"BtnOk"_s))
                  comoUsuario::pressiona(ok, falhas);
@@ -772,11 +814,19 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
                 ui.answerMessage(Button::Ok);
             t.trabalha(w, falhas);
             foto(w, QString::fromLatin1(t.nome) + u"-marcada"_s);
+            if (w.isVisible())
+                comoUsuario::fecha(&w, falhas);
             EXPECT_EQ(falhas, QStringList());
-            w.close();
             return 0;
         });
-        escolhe(t.item, true);
+        // A user finds no way to the item: its menu is not on the menu bar.
+        QStringList recusa;
+        EXPECT_FALSE(comoUsuario::aciona(t.item, recusa));
+        EXPECT_EQ(recusa, QStringList{u"the menu item %1 (\"%2\") is in no menu a user can open: the menu "
+                                      u"\"Parâmetros   \" is hidden"_s.arg(t.item->objectName(), t.item->text())});
+        EXPECT_FALSE(aberta);
+        // Not a user's step: the item's action, as the program runs it.
+        t.item->trigger();
         EXPECT_TRUE(aberta);
         EXPECT_EQ(caixas(m).mid(0), t.caixas);
         EXPECT_EQ(ui.pending(), 0);
@@ -819,8 +869,7 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
                     {"Edit2", "BtnImportarDesp", "BtnExportarDesp", "RzDBGrid1", despesa}};
         for (int a = 0; a < 2; ++a) {
             const auto &aba = abas[a];
-            QTest::mouseClick(paginas->tabBar(), Qt::LeftButton, {}, paginas->tabBar()->tabRect(a).center());
-            comoUsuario::processa();
+            comoUsuario::escolheAba(paginas, a, falhas);
             comoUsuario::digita(filho<QLineEdit>(w, QString::fromLatin1(aba.edit)), aba.plano, falhas);
             qsizetype m = marca();
             ui.answerMessage(Button::Ok);
@@ -835,8 +884,8 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
             EXPECT_EQ(caixas(m), QStringList{u"Arquivo Gerado Com Sucesso"_s});
             EXPECT_GT(QFileInfo(xml).size(), 0);
         }
+        comoUsuario::fecha(&w, falhas);
         EXPECT_EQ(falhas, QStringList());
-        w.close();
         return 0;
     });
     QStringList falhas;
@@ -870,23 +919,22 @@ TEST_F(DemoComoUsuario, MatriculasDe2025)
         EXPECT_EQ(modelo->rowCount(), 9);
         // The first modality's indigenous count typed into its cell, as a user types it.
         const QModelIndex celula = modelo->index(0, TfrmMatriculas::colIndigena);
-        QTest::mouseClick(tela->Grid->viewport(), Qt::LeftButton, {}, tela->Grid->visualRect(celula).center());
-        QTest::mouseDClick(tela->Grid->viewport(), Qt::LeftButton, {}, tela->Grid->visualRect(celula).center());
-        comoUsuario::processa();
+        comoUsuario::clicaCelula(tela->Grid, celula, f);
+        comoUsuario::clicaDuploCelula(tela->Grid, celula, f);
         QWidget *editor = QApplication::focusWidget();
         EXPECT_NE(editor, nullptr);
         if (editor) {
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, u"12"_s);
-            QTest::keyClick(editor, Qt::Key_Return);
+            comoUsuario::tecla(editor, Qt::Key_A, f, Qt::ControlModifier);
+            comoUsuario::teclas(editor, u"12"_s, f);
+            comoUsuario::tecla(editor, Qt::Key_Return, f);
         }
-        comoUsuario::processa();
         comoUsuario::pressiona(tela->BtnOk, f);
         EXPECT_EQ(modelo->index(0, TfrmMatriculas::colTotal).data().toInt(), 12);
         EXPECT_EQ(modelo->index(8, TfrmMatriculas::colTotal).data().toInt(), 12);
         foto(*tela, u"matriculas-2025"_s);
+        if (w.isVisible())
+            comoUsuario::fecha(&w, f);
         EXPECT_EQ(f, QStringList());
-        w.close();
         return 0;
     });
     comoUsuario::pressiona(janela->spDigita, falhas);

@@ -3,6 +3,7 @@
 #include "relationscreens/FCampos2021.h"
 
 #include "../relations/CamposFixture.h"
+#include "PassosUsuario.h"
 #include "TitulosGrade.h"
 
 #include <QTest>
@@ -17,7 +18,7 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     ScriptedUi ui(f.ctx);
     TFCampos2021 p(f.ctx, f.dm->Conexao);
     p.subFuncao = u"999"_s; // not used by this picker
-    p.show();
+    comoUsuario::ativa(p);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     // A fixed-size dialog, its grids' titles readable.
     EXPECT_EQ(p.minimumSize(), p.maximumSize());
@@ -32,7 +33,9 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     EXPECT_EQ(p.cdsGrupo.recordAt(15).text(u"GRUPONOME"_s).toStdString(),
               "19 - Transferências de Convênios e Instrumentos Congêneres vinculados à Educação");
 
-    ASSERT_TRUE(p.cdsGrupo.locate(u"GRUPO"_s, 1));
+    // The group clicked, then the subgroup, then the field.
+    passos::clicaLinha(p.DBGrid3, passos::linhaDoRegistro(p.cdsGrupo, {u"GRUPO"_s}, {1}));
+    ASSERT_EQ(p.cdsGrupo.value(u"GRUPO"_s).toInt(), 1);
     QStringList sub;
     for (int i = 0; i < p.cdsSubGrupo.recordCount(); ++i)
         sub << p.cdsSubGrupo.recordAt(i).text(u"SUBGRUPONOME"_s);
@@ -40,7 +43,9 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     EXPECT_EQ(sub, QStringList({u"Demais"_s, u"Ensino Fundamental"_s, u"Ensino Infantil (Creche)"_s,
                                 u"Ensino Infantil (Pré-Escola)"_s, u"Ensino Médio"_s, u"Ensino Profissional"_s,
                                 u"Ensino Superior"_s}));
-    ASSERT_TRUE(p.cdsSubGrupo.locate(u"SUBGRUPO;CRECHE_PREESCOLA"_s, QVariantList{u"EI"_s, u"P"_s}));
+    passos::clicaLinha(
+        p.DBGrid2, passos::linhaDoRegistro(p.cdsSubGrupo, {u"SUBGRUPO"_s, u"CRECHE_PREESCOLA"_s}, {u"EI"_s, u"P"_s}));
+    ASSERT_EQ(p.cdsSubGrupo.value(u"CRECHE_PREESCOLA"_s).toString(), u"P"_s);
     QStringList descricoes;
     for (int i = 0; i < p.cdsCampos.recordCount(); ++i)
         descricoes << p.cdsCampos.recordAt(i).text(u"DESCRICAO"_s);
@@ -48,6 +53,7 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
               QStringList({u"122 - Administração Geral"_s, u"306 - Alimentação e Nutrição - Merenda Escolar"_s,
                            u"365 - Educação Infantil"_s, u"367 - Educação Especial"_s, u"782 - Transporte Escolar"_s}));
     EXPECT_EQ(p.Filter, u"GRUPO = '1' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'P'"_s);
-    ASSERT_TRUE(p.cdsCampos.locate(u"CAMPO_PLANILHA"_s, u"11"_s));
+    passos::clicaLinha(p.DBGrid1, passos::linhaDoRegistro(p.cdsCampos, {u"CAMPO_PLANILHA"_s}, {u"11"_s}));
+    ASSERT_EQ(p.cdsCampos.value(u"CAMPO_PLANILHA"_s).toString(), u"11"_s);
     EXPECT_EQ(p.MERAX_ID(), f.id("11"));
 }

@@ -4,6 +4,7 @@
 #include "relationscreens/FCampos2025.h"
 
 #include "../relations/CamposFixture.h"
+#include "PassosUsuario.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -41,7 +42,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
         p.subFuncao = u"365"_s;
         p.TIPO = u"CR"_s;
         p.FONTE_STN = u"1.540"_s;
-        p.show();
+        comoUsuario::ativa(p);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_EQ(p.windowTitle(), u"Relacionar"_s);
         EXPECT_TRUE(p.chAuto->isChecked());
@@ -55,10 +56,11 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
         EXPECT_EQ(p.Filter, u"GRUPO = '11' AND SUBFUNCAO LIKE'365' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'C'"_s);
 
         // Unchecked: every group in the spreadsheet's order, every subgroup of the group.
-        QTest::mouseClick(p.chAuto, Qt::LeftButton);
+        comoUsuario::pressiona(p.chAuto);
         EXPECT_FALSE(p.chAuto->isChecked());
         EXPECT_EQ(grupos(p.cdsGrupo), QList<int>({1, 11, 12, 20, 21, 19, 22, 23, 24, 25}));
-        p.cdsGrupo.locate(u"GRUPO"_s, 11);
+        passos::clicaLinha(p.DBGrid3, passos::linhaDoRegistro(p.cdsGrupo, {u"GRUPO"_s}, {11}));
+        ASSERT_EQ(p.cdsGrupo.value(u"GRUPO"_s).toInt(), 11);
         EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO").size(), 3);
     }
     {
@@ -67,7 +69,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
         p.subFuncao = u"365"_s;
         p.TIPO = u"EF"_s;
         p.FONTE_STN = u"1.544"_s;
-        p.show();
+        comoUsuario::ativa(p);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_FALSE(p.chAuto->isChecked());
         EXPECT_FALSE(p.chAuto->isEnabled());
@@ -80,11 +82,11 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
         TFCampos2025 p(f.ctx, f.dm->Conexao);
         p.subFuncao = u"306"_s;
         p.FONTE_STN = u"1.552"_s;
-        p.show();
+        comoUsuario::ativa(p);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_TRUE(p.cdsGrupo.isEmpty());
         EXPECT_EQ(p.MERAX_ID(), 0);
-        QTest::mouseClick(p.chAuto, Qt::LeftButton);
+        comoUsuario::pressiona(p.chAuto);
         EXPECT_FALSE(p.cdsGrupo.isEmpty());
     }
 }

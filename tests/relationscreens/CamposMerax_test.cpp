@@ -1,6 +1,7 @@
 // Field picker up to 2020: a group click lists the group's fields by the ficha's
 // subfunction and stage, asking which subfunction a general ficha stands for.
 #include "relationscreens/FCampos.h"
+#include "ComoUsuario.h"
 
 #include "../relations/CamposFixture.h"
 
@@ -58,14 +59,14 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
         TFCampos p(f.ctx, f.dm->Conexao);
         p.subFuncao = QString::fromLatin1(c.subfuncao);
         p.TIPO = QString::fromLatin1(c.tipo);
-        p.show();
+        comoUsuario::ativa(p);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_TRUE(ids(p).isEmpty()) << "nothing before a group is chosen";
         for (int r : c.respostas)
             ui.answerModal(r);
         QLabel *grupo1 = p.findChild<QLabel *>(u"Label4"_s);
         ASSERT_TRUE(grupo1);
-        QTest::mouseClick(grupo1, Qt::LeftButton);
+        comoUsuario::clica(grupo1);
         EXPECT_EQ(ids(p), c.listados);
         EXPECT_EQ(p.lblStatus->text(), u"1 - Despesas Próprias Custeadas com impostos e Transferências"_s);
     }
@@ -80,23 +81,25 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
     ScriptedUi ui(f.ctx);
     TFCampos p(f.ctx, f.dm->Conexao);
     p.subFuncao = u"368"_s;
-    p.show();
+    comoUsuario::ativa(p);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     ui.answerModal(1); // 361
-    p.clicaGrupo(p.findChild<QLabel *>(u"Label4"_s));
+    comoUsuario::clica(p.findChild<QLabel *>(u"Label4"_s));
     EXPECT_EQ(ids(p), QStringList({u"1"_s}));
     ui.answerModal(6); // Cancelar
-    p.clicaGrupo(p.findChild<QLabel *>(u"Label3"_s));
+    comoUsuario::clica(p.findChild<QLabel *>(u"Label3"_s));
     EXPECT_EQ(ids(p), QStringList({u"1"_s}));
     ui.answerModal(1);
-    p.clicaGrupo(p.findChild<QLabel *>(u"Label3"_s));
+    comoUsuario::clica(p.findChild<QLabel *>(u"Label3"_s));
     EXPECT_EQ(ids(p), QStringList({u"2"_s}));
     EXPECT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(0).text, u"PerguntaSubfuncao"_s);
 }
 
 // Two pickers side by side: while the first one's question is open, the second one's
-// question is cancelled; the first one's answer still filters its grid.
+// question is cancelled; the first one's answer still filters its grid. No user reaches the
+// second picker behind the first one's question: the groups' click handlers are called as
+// units, one inside the other.
 TEST(CamposMerax, CancelOfAnotherPickerLeavesThisOneFiltering)
 {
     CamposFixture f(2020);

@@ -2,6 +2,7 @@
 // the fichas listed, the marks toggled by clicks (never two "S" on one ficha), saved,
 // a refused save rolled back with the marks kept on screen, and the list read back.
 #include "AmbienteTeste.h"
+#include "ComoUsuario.h"
 #include "relationscreens/EDInfantil.h"
 
 #include "data/Dm.h"
@@ -62,13 +63,12 @@ void clica(TfrmEDInfantil &tela, int ficha, int coluna)
 {
     const QModelIndex i = tela.DBGrid1->model()->index(linhaDa(tela, ficha), coluna);
     ASSERT_TRUE(i.isValid());
-    tela.DBGrid1->scrollTo(i);
-    QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+    comoUsuario::clicaCelula(tela.DBGrid1, i);
 }
 
 void abre(TfrmEDInfantil &tela)
 {
-    tela.show();
+    comoUsuario::ativa(tela);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 }
 
@@ -100,7 +100,7 @@ void duasSessoesNasMarcas(bool servidor)
     abre(segunda);
 
     clica(primeira, 1, 0); // ficha 1: day care
-    QTest::mouseClick(primeira.BtnOk, Qt::LeftButton);
+    comoUsuario::pressiona(primeira.BtnOk);
     EXPECT_TRUE(ui.calls().isEmpty());
     ASSERT_EQ(f.marcas(1), u"SN"_s);
 
@@ -111,7 +111,7 @@ void duasSessoesNasMarcas(bool servidor)
         SCOPED_TRACE(resposta == Button::No ? "Não" : "Sim");
         uiOutro.clear();
         uiOutro.answerMessage(resposta);
-        EXPECT_FALSE(segunda.BtnOkClick());
+        EXPECT_TRUE(comoUsuario::pressiona(segunda.BtnOk));
         ASSERT_EQ(uiOutro.calls().size(), 1);
         EXPECT_EQ(uiOutro.calls().at(0).title, u"Atenção"_s);
         EXPECT_EQ(
@@ -128,7 +128,7 @@ void duasSessoesNasMarcas(bool servidor)
     EXPECT_EQ(naTela(segunda, 1), u"SN"_s);
     EXPECT_EQ(naTela(segunda, 3), u"SN"_s);
     uiOutro.clear();
-    EXPECT_TRUE(segunda.BtnOkClick());
+    EXPECT_TRUE(comoUsuario::pressiona(segunda.BtnOk));
     EXPECT_TRUE(uiOutro.calls().isEmpty());
     EXPECT_EQ(f.marcas(1), u"SN"_s);
     EXPECT_EQ(f.marcas(3), u"SN"_s);
@@ -175,14 +175,14 @@ void duasSessoesSobreAsMesmasMarcas(bool servidor)
         abre(segunda);
 
         clica(primeira, 1, c.primeira);
-        EXPECT_TRUE(primeira.BtnOkClick());
+        EXPECT_TRUE(comoUsuario::pressiona(primeira.BtnOk));
         EXPECT_TRUE(ui.calls().isEmpty());
         ASSERT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira));
 
         clica(segunda, 1, c.segunda);
         ASSERT_EQ(naTela(segunda, 1), QString::fromLatin1(c.naSegunda));
         uiOutro.answerMessage(Button::Yes);
-        EXPECT_FALSE(segunda.BtnOkClick());
+        EXPECT_TRUE(comoUsuario::pressiona(segunda.BtnOk));
         ASSERT_EQ(uiOutro.calls().size(), 1);
         EXPECT_EQ(
             uiOutro.calls().at(0).text,
@@ -193,7 +193,7 @@ void duasSessoesSobreAsMesmasMarcas(bool servidor)
         EXPECT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira)) << "the first session's marks stay";
         EXPECT_EQ(naTela(segunda, 1), QString::fromLatin1(c.depoisDaPrimeira)) << "reloaded: both marks as stored";
         uiOutro.clear();
-        EXPECT_TRUE(segunda.BtnOkClick());
+        EXPECT_TRUE(comoUsuario::pressiona(segunda.BtnOk));
         EXPECT_TRUE(uiOutro.calls().isEmpty());
         EXPECT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira));
     }
@@ -289,10 +289,8 @@ TEST(EDInfantil, OneFichaNumberInTwoEntitiesIsMarkedAndSavedAlone)
     };
     for (const auto &c : cliques) {
         SCOPED_TRACE(QStringLiteral("entidade %1 coluna %2").arg(c.db).arg(c.coluna).toStdString());
-        const QModelIndex i = tela.DBGrid1->model()->index(linhaDe(c.db), c.coluna);
-        tela.DBGrid1->scrollTo(i);
-        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
-        QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+        comoUsuario::clicaCelula(tela.DBGrid1, linhaDe(c.db), c.coluna);
+        comoUsuario::pressiona(tela.BtnOk);
         EXPECT_TRUE(ui.calls().isEmpty());
         EXPECT_FALSE(tela.Q_FICHA.updatesPending());
         EXPECT_EQ(marcasDe(2), QString::fromLatin1(c.entidade1));
@@ -328,7 +326,7 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
     EXPECT_EQ(f.marcas(1), u"--"_s) << "cached until Confirmar";
     EXPECT_EQ(f.marcas(2), u"SN"_s);
 
-    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.BtnOk);
     EXPECT_TRUE(ui.calls().isEmpty());
     EXPECT_EQ(f.marcas(1), u"NN"_s);
     EXPECT_EQ(f.marcas(2), u"NS"_s);
@@ -363,7 +361,7 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
 
     // One box: the refusal, its cause and the ficha.
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.BtnOk);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
     EXPECT_EQ(ui.calls().at(0).text,
@@ -379,7 +377,7 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
 
     // Sair with the refusal still there keeps the screen open, marks and all.
     ui.answerMessage(Button::Ok);
-    QTest::keyClick(&tela, Qt::Key_Escape);
+    comoUsuario::tecla(&tela, Qt::Key_Escape);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(naTela(tela, 1), u"SN"_s);
 
@@ -387,7 +385,7 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
     clica(tela, 3, 1);
     ASSERT_EQ(naTela(tela, 3), u"NS"_s);
     const auto antes = ui.calls().size();
-    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.BtnOk);
     EXPECT_EQ(ui.calls().size(), antes);
     EXPECT_EQ(f.marcas(1), u"SN"_s);
     EXPECT_EQ(f.marcas(3), u"NS"_s);
@@ -437,7 +435,7 @@ TEST(EDInfantil, EscSavesThenCloses)
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
     clica(tela, 2, 1);
-    QTest::keyClick(&tela, Qt::Key_Escape);
+    comoUsuario::tecla(&tela, Qt::Key_Escape);
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
     EXPECT_EQ(f.marcas(2), u"NS"_s);
@@ -450,7 +448,7 @@ TEST(EDInfantil, MarkCellsShowTheirPictures)
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
-    tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linhaDa(tela, 3), 3));
+    clica(tela, 3, 3); // the current cell on ficha 3, out of the mark columns (a click there marks nothing)
     const QImage quadro = tela.grab().toImage();
     quadro.save(testsupport::pastaCapturas() + QStringLiteral("/EDInfantil.png"));
     const QImage grade = tela.DBGrid1->viewport()->grab().toImage();

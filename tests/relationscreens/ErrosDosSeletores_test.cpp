@@ -2,6 +2,7 @@
 // gives them, as the program runs them: an error of a handler reaches that context's
 // exception handler, which shows its own box through the context's interaction and, for a
 // lost connection, reconnects that context's connection.
+#include "ComoUsuario.h"
 #include "ScriptedUi.h"
 
 #include "data/Contexto.h"
@@ -54,7 +55,7 @@ TEST(ErrosDosSeletores, ServidorAusenteNoSeletorDeCamposReconectaOSeuContexto)
              s.subFuncao = QStringLiteral("361");
              s.show();
              ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
-             s.clicaGrupo(s.findChild<QLabel *>(QStringLiteral("Label4")));
+             comoUsuario::clica(s.findChild<QLabel *>(QStringLiteral("Label4")));
          }},
         {"TFCampos2021",
          [&](Contexto &c) {

@@ -1,5 +1,6 @@
 // Code-list picker from 2021: the refusal rules of OK by list kind and exercise, and the
 // code-prefix and description searches.
+#include "PassosUsuario.h"
 #include "RelacaoTeste.h"
 #include "TitulosGrade.h"
 
@@ -66,11 +67,11 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
             p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
             if (c.despesa)
                 p.setTipoArquivo(QStringLiteral("DESPESA"));
-            p.show();
-            ASSERT_TRUE(p.cdsDados().locate(QStringLiteral("CODIGO"), QString::fromLatin1(c.codigo)));
+            comoUsuario::ativa(p);
+            ASSERT_TRUE(passos::clicaLinhaQueMostra(p.DBGrid1, QString::fromLatin1(c.codigo)));
             if (c.recusa)
                 ui.answerMessage(Button::Ok);
-            p.btnOK->click();
+            comoUsuario::pressiona(p.btnOK);
             EXPECT_EQ(p.result(), c.recusa ? 0 : int(QDialog::Accepted));
             EXPECT_EQ(p.isVisible(), c.recusa);
             if (c.recusa) {
@@ -97,17 +98,17 @@ TEST(FLista2021, TheSearchSetBeforeShowingLeavesTheWholeListToTheExpenseRule)
     TFLista2021 p(t.ctx, 2024);
     p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
-    p.edCodigo->setText(QStringLiteral("331901")); // finds nothing
-    p.show();
-    p.edCodigo->setText(QStringLiteral("3190000000"));
+    p.edCodigo->setText(QStringLiteral("331901")); // the relation screen's search, set before the show: finds nothing
+    comoUsuario::ativa(p);
+    comoUsuario::digita(p.edCodigo, QStringLiteral("3190000000"));
     ASSERT_EQ(p.codigoAtual(), QStringLiteral("31900000000"));
     ui.answerMessage(Button::Ok);
-    p.btnOK->click();
+    comoUsuario::pressiona(p.btnOK);
     EXPECT_TRUE(p.isVisible());
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, kAnalitica);
-    p.edCodigo->setText(QStringLiteral("3190130000"));
-    p.btnOK->click();
+    comoUsuario::digita(p.edCodigo, QStringLiteral("3190130000"));
+    comoUsuario::pressiona(p.btnOK);
     EXPECT_EQ(p.result(), int(QDialog::Accepted));
 }
 
@@ -122,31 +123,31 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
     TFLista2021 p(t.ctx, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
-    p.edCodigo->setText(QStringLiteral("3390")); // set before showing: the search survives the show
-    p.show();
+    p.edCodigo->setText(QStringLiteral("3390")); // set by the relation screen before the show: the search survives it
+    comoUsuario::ativa(p);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FLista2021")), QStringList());
     EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s, u"33904001"_s}));
 
-    QTest::keyClicks(p.edCodigo, QStringLiteral("30"));
+    comoUsuario::teclas(p.edCodigo, QStringLiteral("30"));
     EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s}));
-    QTest::keyClicks(p.edCodigo, QStringLiteral("x")); // digits only
+    comoUsuario::teclas(p.edCodigo, QStringLiteral("x")); // digits only
     EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
 
     // The description narrows only on Enter, whatever the letter case.
-    p.edPesquisa->setText(QStringLiteral("gÊNEROS"));
+    comoUsuario::digita(p.edPesquisa, QStringLiteral("gÊNEROS"), {}, false);
     EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s}));
-    QTest::keyClick(p.edPesquisa, Qt::Key_Return);
+    comoUsuario::tecla(p.edPesquisa, Qt::Key_Return);
     EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903002"_s}));
 
     // Text that would mean something in a filter expression is only text.
-    p.edCodigo->clear();
-    p.edPesquisa->setText(QStringLiteral("' OR '1'='1"));
-    p.BitPesquisar->click();
+    comoUsuario::digita(p.edCodigo, QString());
+    comoUsuario::digita(p.edPesquisa, QStringLiteral("' OR '1'='1"), {}, false);
+    comoUsuario::pressiona(p.BitPesquisar);
     EXPECT_TRUE(codigosVisiveis(p).isEmpty());
 
     // Nothing shown: OK closes with no code.
-    p.btnOK->click();
+    comoUsuario::pressiona(p.btnOK);
     EXPECT_EQ(p.result(), int(QDialog::Accepted));
     EXPECT_TRUE(p.codigoAtual().isEmpty());
 }

@@ -18,6 +18,7 @@
 #include "SemTravar.h"
 #include "TestDatabase.h"
 #include "ModosDeFechar.h"
+#include "PassosUsuario.h"
 #include "TitulosGrade.h"
 
 #include "forms/Aguarde.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -55,24 +57,55 @@ QList<int> fichas(platform::DataSet &ds)
 
 void abre(TFRelacionaMERAX &tela)
 {
-    tela.show();
+    comoUsuario::ativa(tela);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 }
 
-// A picker answer: shows the picker, stands on the field with that spreadsheet number
-// (group, subgroup and creche mark of the 2021 picker first) and presses OK.
+// A click on the grid's row of a ficha (of the entity `db` when given).
+void clicaFicha(TFRelacionaMERAX &tela, int ficha, int db = 0)
+{
+    const int linha = db ? passos::linhaDoRegistro(tela.cdsDespesa, {u"FICHA"_s, u"DB"_s}, {ficha, db})
+                         : passos::linhaDoRegistro(tela.cdsDespesa, {u"FICHA"_s}, {ficha});
+    passos::clicaLinha(tela.DBGrid1, linha);
+    ASSERT_EQ(tela.cdsDespesa.value(u"FICHA"_s).toInt(), ficha);
+}
+
+// A picker answer: the group's row clicked, then the subgroup's (with its creche mark),
+// then the field's with that spreadsheet number, and OK pressed.
 platform::ui::ScriptedInteraction::ModalDriver escolhe(int grupo, const char *subgrupo, const char *creche,
                                                        const char *campo)
 {
     return [=](QWidget &w) {
         auto &p = dynamic_cast<TFCampos2021 &>(w);
-        p.show();
-        EXPECT_TRUE(p.cdsGrupo.locate(QStringLiteral("GRUPO"), grupo));
-        EXPECT_TRUE(p.cdsSubGrupo.locate(QStringLiteral("SUBGRUPO;CRECHE_PREESCOLA"),
-                                         QVariantList{QString::fromLatin1(subgrupo), QString::fromLatin1(creche)}));
-        EXPECT_TRUE(p.cdsCampos.locate(QStringLiteral("CAMPO_PLANILHA"), QString::fromLatin1(campo)));
-        return int(QDialog::Accepted);
+        comoUsuario::ativa(p);
+        passos::clicaLinha(p.DBGrid3, passos::linhaDoRegistro(p.cdsGrupo, {u"GRUPO"_s}, {grupo}));
+        passos::clicaLinha(p.DBGrid2,
+                           passos::linhaDoRegistro(p.cdsSubGrupo, {u"SUBGRUPO"_s, u"CRECHE_PREESCOLA"_s},
+                                                   {QString::fromLatin1(subgrupo), QString::fromLatin1(creche)}));
+        passos::clicaLinha(p.DBGrid1,
+                           passos::linhaDoRegistro(p.cdsCampos, {u"CAMPO_PLANILHA"_s}, {QString::fromLatin1(campo)}));
+        comoUsuario::pressiona(p.btnOK);
+        return p.result();
     };
+}
+
+// A ficha related by hand: its row clicked, F2, the field picked in the picker of 2021 (of
+// group 1, subgroup EF unless told).
+void relacionaPorF2(TFRelacionaMERAX &tela, platform::ui::ScriptedInteraction &ui, int ficha, const char *campo,
+                    const char *subgrupo = "EF", const char *creche = "")
+{
+    clicaFicha(tela, ficha);
+    ui.answerModal(escolhe(1, subgrupo, creche, campo));
+    comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
+}
+
+// A click on the title of the grid's column.
+void clicaTitulo(QTableView *grade, int coluna)
+{
+    QHeaderView *titulos = grade->horizontalHeader();
+    comoUsuario::clica(titulos->viewport(),
+                       QPoint(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2,
+                              titulos->viewport()->height() / 2));
 }
 
 } // namespace
@@ -103,9 +136,9 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
-        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+        clicaFicha(tela, 10);
         ui.answerModal(escolhe(1, "EF", "", "7"));
-        QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+        comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text, u"FCampos2021"_s);
         EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("7"));
@@ -115,7 +148,7 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
         EXPECT_TRUE(f.relacao(10).isNull()) << "cached until Salvar";
 
         ui.answerMessage(Button::Ok);
-        QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btnOK);
         EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
         EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
         EXPECT_TRUE(f.relacao(11).isNull());
@@ -157,10 +190,7 @@ TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
     TClientDataSet &ds = tela.cdsDespesa;
     EXPECT_EQ(fichas(ds), QList<int>({10, 10, 11}));
     const auto vaiPara = [&](int db) {
-        ASSERT_TRUE(ds.locate(u"FICHA;DB"_s, QVariantList{10, db}));
-        const QModelIndex i = tela.DBGrid1->model()->index(ds.recNo() - 1, 1);
-        tela.DBGrid1->scrollTo(i);
-        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+        clicaFicha(tela, 10, db);
         ASSERT_EQ(ds.value(u"DB"_s).toInt(), db);
     };
     vaiPara(2);
@@ -174,8 +204,8 @@ TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
 
     // Entity 1's ficha 10 to another field.
     ui.answerModal(escolhe(1, "EF", "", "7")).answerMessage(Button::Ok);
-    QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
-    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
+    comoUsuario::pressiona(tela.btnOK);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(1).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(relacaoDe(10).toInt(), f.id("7"));
@@ -184,9 +214,9 @@ TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
     // Entity 2's cleared.
     ui.clear();
     vaiPara(2);
-    tela.LimparaCampo1->trigger();
+    passos::doMenu(tela.DBGrid1, tela.LimparaCampo1);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOK);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(relacaoDe(10).toInt(), f.id("7"));
@@ -211,10 +241,7 @@ TEST(FRelacionaMERAX, AFichaListedOnTwoRowsSavesFromEitherWithoutTakingItForAnot
     TClientDataSet &ds = tela.cdsDespesa;
     ASSERT_EQ(fichas(ds), QList<int>({10, 10, 11}));
     const auto vaiPara = [&](const QString &nome) {
-        ASSERT_TRUE(ds.locate(u"FICHA;NOME"_s, QVariantList{10, nome}));
-        const QModelIndex i = tela.DBGrid1->model()->index(ds.recNo() - 1, 1);
-        tela.DBGrid1->scrollTo(i);
-        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+        passos::clicaLinha(tela.DBGrid1, passos::linhaDoRegistro(ds, {u"FICHA"_s, u"NOME"_s}, {10, nome}));
         ASSERT_EQ(ds.value(u"NOME"_s).toString(), nome);
     };
     const auto naTela = [&](const QString &nome) {
@@ -224,19 +251,19 @@ TEST(FRelacionaMERAX, AFichaListedOnTwoRowsSavesFromEitherWithoutTakingItForAnot
     const auto salva = [&] {
         ui.clear();
         ui.answerMessage(Button::Ok);
-        QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btnOK);
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     };
     const QString consumo = u"MATERIAL DE CONSUMO"_s, repetido = u"MATERIAL REPETIDO"_s;
 
     vaiPara(consumo);
-    tela.LimparaCampo1->trigger();
+    passos::doMenu(tela.DBGrid1, tela.LimparaCampo1);
     salva();
     EXPECT_TRUE(f.relacao(10).isNull());
     EXPECT_TRUE(naTela(repetido).isNull()) << "the other row shows what was saved";
     vaiPara(repetido);
-    tela.LimparaCampo1->trigger();
+    passos::doMenu(tela.DBGrid1, tela.LimparaCampo1);
     salva();
     EXPECT_TRUE(f.relacao(10).isNull());
 
@@ -244,13 +271,13 @@ TEST(FRelacionaMERAX, AFichaListedOnTwoRowsSavesFromEitherWithoutTakingItForAnot
     for (const QString &nome : {consumo, repetido}) {
         vaiPara(nome);
         ui.answerModal(escolhe(1, "EF", "", "7"));
-        QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+        comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
     }
     salva();
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(naTela(consumo).toInt(), f.id("7"));
     EXPECT_EQ(naTela(repetido).toInt(), f.id("7"));
-    tela.LimparTodosMERAX1->trigger();
+    passos::doMenu(tela.DBGrid1, tela.LimparTodosMERAX1);
     salva();
     EXPECT_TRUE(f.relacao(10).isNull());
     EXPECT_TRUE(f.relacao(11).isNull());
@@ -264,22 +291,25 @@ TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
+    clicaFicha(tela, 11);
     const platform::ui::ScriptedInteraction::ModalDriver respostas[] = {
-        [](QWidget &w) { // OK on an empty field list
+        [](QWidget &w) { // OK on an empty field list (the list emptied as no group would)
             auto &p = dynamic_cast<TFCampos2021 &>(w);
-            p.show();
+            comoUsuario::ativa(p);
             p.cdsCampos.setFilter([](const platform::Record &) { return false; });
-            return int(QDialog::Accepted);
+            comoUsuario::pressiona(p.btnOK);
+            return p.result();
         },
         [](QWidget &w) { // Voltar with a field current
-            w.show();
-            return int(QDialog::Rejected);
+            auto &p = dynamic_cast<TFCampos2021 &>(w);
+            comoUsuario::ativa(p);
+            comoUsuario::pressiona(p.btncancelar);
+            return p.result();
         },
     };
     for (const auto &r : respostas) {
         ui.answerModal(r);
-        tela.AbreCamposMerax();
+        comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
         EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("712"));
         EXPECT_FALSE(tela.cdsDespesa.updatesPending());
     }
@@ -293,20 +323,20 @@ TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
-        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
-        tela.LimparaCampo1->trigger();
+        clicaFicha(tela, 11);
+        passos::doMenu(tela.DBGrid1, tela.LimparaCampo1);
         EXPECT_TRUE(tela.cdsDespesa.value(u"MERAX_ID"_s).isNull());
         // Fechar with changes asks; No leaves the database as it was.
         ui.answerMessage(Button::No);
-        QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btncancelar);
         EXPECT_EQ(ui.calls().last().text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
     }
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    tela.LimparTodosMERAX1->trigger();
+    passos::doMenu(tela.DBGrid1, tela.LimparTodosMERAX1);
     ui.answerMessage(Button::Ok);
-    tela.btnOKClick();
+    comoUsuario::pressiona(tela.btnOK);
     EXPECT_TRUE(f.relacao(10).isNull());
     EXPECT_TRUE(f.relacao(11).isNull());
 }
@@ -328,7 +358,7 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     } nomes[] = {{"rel", "rel.xml"}, {"REL2.XML", "REL2.XML"}, {"rel3.xml.bak", "rel3.xml.bak"}};
     for (const auto &n : nomes) {
         ui.answerSaveFile(pasta.filePath(QString::fromUtf8(n.nome))).answerMessage(Button::Ok);
-        QTest::mouseClick(tela.BntExportar, Qt::LeftButton);
+        comoUsuario::pressiona(tela.BntExportar);
         EXPECT_EQ(ui.calls().last().text, u"Exportado Com Sucesso!"_s);
         ASSERT_TRUE(QFile::exists(pasta.filePath(QString::fromUtf8(n.gravado)))) << n.gravado;
     }
@@ -341,18 +371,18 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     EXPECT_EQ(pacote.rows.at(0).at(1).toInt(), campo);
 
     // Back in after clearing: the relation returns, cached, and is saved.
-    tela.LimparTodosMERAX1Click();
+    passos::doMenu(tela.DBGrid1, tela.LimparTodosMERAX1);
     ui.answerMessage(Button::Ok);
-    tela.btnOKClick();
+    comoUsuario::pressiona(tela.btnOK);
     ASSERT_TRUE(f.relacao(10).isNull());
     ui.answerOpenFile(pasta.filePath(u"rel.xml"_s)).answerMessage(Button::Ok);
-    QTest::mouseClick(tela.BntImportar, Qt::LeftButton);
+    comoUsuario::pressiona(tela.BntImportar);
     EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
     ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
     EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), campo);
     EXPECT_EQ(tela.cdsDespesa.value(u"SUBFUNCAOMERAX"_s).toString(), u"361"_s);
     ui.answerMessage(Button::Ok);
-    tela.btnOKClick();
+    comoUsuario::pressiona(tela.btnOK);
     EXPECT_EQ(f.relacao(10).toInt(), campo);
 }
 
@@ -375,19 +405,19 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
     abre(tela);
 
     ui.answerOpenFile(arquivo(u"ruim.xml"_s, {{11, f.id("712")}, {10, 99999}})).answerMessage(Button::Ok);
-    tela.BntImportarClick();
+    comoUsuario::pressiona(tela.BntImportar);
     const QString aviso = ui.calls().last().text;
     EXPECT_TRUE(aviso.contains(u"Ficha 10"_s)) << aviso.toStdString();
     EXPECT_FALSE(aviso.contains(u"Ficha 11"_s)) << aviso.toStdString();
     EXPECT_FALSE(tela.cdsDespesa.updatesPending()) << "nothing of the file is taken";
 
     ui.answerOpenFile(arquivo(u"vazio.xml"_s, {})).answerMessage(Button::Ok);
-    tela.BntImportarClick();
+    comoUsuario::pressiona(tela.BntImportar);
     EXPECT_EQ(ui.calls().last().text, u"Nenhuma Conta Encontrada para Relacionamento no Arquivo!"_s);
 
     // Fichas the screen does not list change nothing, and the import still reports success.
     ui.answerOpenFile(arquivo(u"outras.xml"_s, {{12, f.id("7")}})).answerMessage(Button::Ok);
-    tela.BntImportarClick();
+    comoUsuario::pressiona(tela.BntImportar);
     EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
     EXPECT_FALSE(tela.cdsDespesa.updatesPending());
 }
@@ -407,7 +437,7 @@ TEST(FRelacionaMERAX, AFifoOrADeviceChosenForImportIsSaidToBeNoFile)
         SCOPED_TRACE(arquivo.toStdString());
         ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
         VigiaFifo vigia(fifo);
-        QTest::mouseClick(tela.BntImportar, Qt::LeftButton);
+        comoUsuario::pressiona(tela.BntImportar);
         EXPECT_FALSE(vigia.termina()) << "the import was held on the FIFO";
         EXPECT_EQ(ui.calls().last().text,
                   u"O seguinte erro ocorreu...\rErro:Não foi possível ler o arquivo de relacionamento \"%1\": não é um "
@@ -452,12 +482,16 @@ TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         ASSERT_EQ(tela.cdsDespesa.recordCount(), n + 2);
-        tela.cdsDespesa.setIndexFieldNames(QString::fromLatin1(ordem));
+        // Sorted by the relation column: a click on its title.
+        if (*ordem)
+            clicaTitulo(tela.DBGrid1, 0);
+        ASSERT_EQ(tela.cdsDespesa.index().isEmpty() ? QString() : tela.cdsDespesa.index().first().name,
+                  QString::fromLatin1(ordem));
         QSignalSpy recargas(&tela.cdsDespesa, &platform::DataSet::dataChanged);
         ui.answerOpenFile(pasta.filePath(u"grande.xml"_s)).answerMessage(Button::Ok);
         QElapsedTimer t;
         t.start();
-        tela.BntImportarClick();
+        comoUsuario::pressiona(tela.BntImportar);
         const qint64 ms = t.elapsed();
         std::printf("import of %d fichas%s: %lld ms\n", n, *ordem ? " (grid sorted by MERAX_ID)" : "", ms);
         EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
@@ -490,7 +524,7 @@ TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
         QList<int> vistas;
         ui.answerModal([&](QWidget &w) {
             auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
-            tela.show();
+            comoUsuario::ativa(tela);
             vistas = fichas(tela.cdsDespesa);
             EXPECT_FALSE(tela.erro_366) << "cleared on show";
             return 0;
@@ -509,17 +543,19 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
+    clicaFicha(tela, 11);
     QString resumo;
     ui.answerModal([&](QWidget &w) {
         auto &p = dynamic_cast<TFCampos2025 &>(w);
+        comoUsuario::ativa(p);
         resumo = p.lblStatus->text();
         EXPECT_EQ(p.subFuncao, u"365"_s);
         EXPECT_EQ(p.TIPO, u"CR"_s);
         EXPECT_EQ(p.FONTE_STN, u"1.540"_s);
-        return int(QDialog::Rejected);
+        comoUsuario::pressiona(p.btncancelar);
+        return p.result();
     });
-    QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+    comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2);
     EXPECT_EQ(resumo.toStdString(), "Ficha: 11 - Grupo: 01 - TESOURO\rSubfunção: 123650 - EDUCACAO INFANTIL\r"
                                     "Cód. Aplicação: 220-0001 - EDUCACAO 25\rCódigo: 31901100 - VENCIMENTOS\r"
                                     "Ação: 2.0010 - MANUTENCAO DO ENSINO\rFonte STN: 1.540-0\r"
@@ -539,15 +575,12 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    for (int ficha : {10, 11}) {
-        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
-        tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
-        tela.cdsDespesa.post();
-    }
+    for (int ficha : {10, 11})
+        relacionaPorF2(tela, ui, ficha, "7");
     // One box: the save's own message with the refused row's reason and the row.
+    ui.clear();
     ui.answerMessage(Button::Ok);
-    EXPECT_FALSE(tela.btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela.btnOK));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, u"Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rexception 1\n"
                                      u"E_FICHA\nficha travada\nAt trigger 'DESDIS_TRAVA' line: 2, col: 28\r"
@@ -567,12 +600,9 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    for (int ficha : {10, 11}) {
-        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
-        tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
-        tela.cdsDespesa.post();
-    }
+    for (int ficha : {10, 11})
+        relacionaPorF2(tela, ui, ficha, "7");
+    ui.clear();
     f.dm->Conexao.connection().setLockTimeout(1);
     auto outro = f.inst.exercicio.connect();
     {
@@ -583,7 +613,7 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
         ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
-        QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btncancelar);
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
@@ -598,7 +628,7 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
     }
     outro->close();
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOK);
     EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
@@ -618,7 +648,7 @@ TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
     QList<int> vistas;
     ui.answerModal([&](QWidget &w) {
         auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
-        tela.show();
+        comoUsuario::ativa(tela);
         vistas = fichas(tela.cdsDespesa);
         return 0;
     });
@@ -645,9 +675,9 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
     bool vazia = false;
     ui.answerModal([&](QWidget &w) {
         auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
-        tela.show();
+        comoUsuario::ativa(tela);
         vazia = tela.cdsDespesa.isEmpty();
-        QTest::keyClick(tela.DBGrid1, Qt::Key_F2); // the picker opens
+        comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2); // the picker opens
         EXPECT_FALSE(tela.cdsDespesa.updatesPending());
         return 0;
     });
@@ -690,7 +720,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
     EXPECT_EQ(tela.cdsDespesa.value(u"CODIGO_APLICACAO"_s).toString(), QString());
-    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+    clicaFicha(tela, 10);
     EXPECT_EQ(tela.cdsDespesa.value(u"CODIGO_APLICACAO"_s).toString(), u"220-0001"_s);
 
     // Both fichas lack a field: the first column of the selected row stays $8080FF, the
@@ -705,7 +735,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     EXPECT_EQ(titulos::ilegiveis(tela.DBGrid1, QStringLiteral("FRelacionaMERAX")), QStringList());
 
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOK);
     EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(ui.aguardeNaMensagem, QList<bool>{true});
     EXPECT_FALSE(tela.aguarde().visivel());
@@ -747,23 +777,17 @@ void duasSessoesNumaFicha(bool servidor)
     TFRelacionaMERAX segunda(outroCtx);
     abre(primeira);
     abre(segunda);
-    const auto relaciona = [](TFRelacionaMERAX &tela, int ficha, int id) {
-        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
-        tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue(u"MERAX_ID"_s, id);
-        tela.cdsDespesa.post();
-    };
-    relaciona(primeira, 10, f.id("7"));
+    relacionaPorF2(primeira, ui, 10, "7");
     ui.answerMessage(Button::Ok);
-    ASSERT_TRUE(primeira.btnOKClick());
+    ASSERT_TRUE(comoUsuario::pressiona(primeira.btnOK));
     EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
 
-    relaciona(segunda, 10, f.id("11"));
-    relaciona(segunda, 11, f.id("11"));
+    relacionaPorF2(segunda, uiOutro, 10, "11", "EI", "P");
+    relacionaPorF2(segunda, uiOutro, 11, "11", "EI", "P");
     for (const Button resposta : {Button::No, Button::Yes}) {
         uiOutro.clear();
         uiOutro.answerMessage(resposta);
-        EXPECT_FALSE(segunda.btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(segunda.btnOK));
         ASSERT_EQ(uiOutro.calls().size(), 1);
         EXPECT_EQ(
             uiOutro.calls().at(0).text,
@@ -785,7 +809,7 @@ void duasSessoesNumaFicha(bool servidor)
 
     uiOutro.clear();
     uiOutro.answerMessage(Button::Ok);
-    EXPECT_TRUE(segunda.btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(segunda.btnOK));
     EXPECT_EQ(uiOutro.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(f.relacao(11).toInt(), f.id("11"));
@@ -814,10 +838,7 @@ TEST(FRelacionaMERAX, EveryWayOfClosingAsksAboutTheCachedRelations)
             f.inst.exercicio.runSql(u"UPDATE DESDIS SET MERAX_ID = NULL;"_s);
             TFRelacionaMERAX tela(f.ctx);
             abre(tela);
-            ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
-            tela.cdsDespesa.edit();
-            tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
-            tela.cdsDespesa.post();
+            relacionaPorF2(tela, ui, 10, "7");
             ui.clear();
             ui.answerMessage(resposta);
             fechaTela(tela, modo, tela.btncancelar);

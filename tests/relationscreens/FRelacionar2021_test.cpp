@@ -8,6 +8,7 @@
 #include "TextoPdf.h"
 #include "LeituraInteira.h"
 #include "LinhaALinha.h"
+#include "PassosUsuario.h"
 #include "RelacaoTeste.h"
 #include "SemTravar.h"
 #include "ServidorPrivado.h"
@@ -119,23 +120,33 @@ QStringList relacoes(platform::DataSet &ds)
     return out;
 }
 
-// The screen as the main window opens it.
+// The screen as the main window opens it, made the active window.
 std::unique_ptr<TFRelacionar2021> abre(TContexto &ctx, TipoRelacao2021 tipo, int ano)
 {
     auto tela = std::make_unique<TFRelacionar2021>(ctx);
     tela->preparaTipo(tipo, ano);
-    tela->show();
+    comoUsuario::ativa(*tela);
     return tela;
 }
 
+// "Salvar" pressed: the one box says it saved.
 void salvaComSucesso(ScriptedUi &ui, TFRelacionar2021 &tela)
 {
     ui.answerMessage(Button::Ok);
     const int antes = int(ui.calls().size());
-    EXPECT_TRUE(tela.btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela.btnOK));
     ASSERT_EQ(ui.calls().size(), antes + 1);
     EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
     EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
+}
+
+// The grid row of a ficha.
+int linhaDaFicha(platform::DataSet &ds, int ficha)
+{
+    for (int i = 0; i < ds.recordCount(); ++i)
+        if (ds.recordAt(i).value(QStringLiteral("FICHA")).toInt() == ficha)
+            return i;
+    return -1;
 }
 
 QColor fundoRelacao(QTableView *grade, int linha)
@@ -156,22 +167,23 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
     EXPECT_TRUE(ui.calls().isEmpty());
 
     TClientDataSet &ds = *tela->cdsRECEITA;
-    ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
+    passos::clicaLinha(tela->DBGridR_BIM, linhaDaFicha(ds, 10));
+    ASSERT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
     ui.answerModal([](QWidget &w) {
           auto &p = dynamic_cast<TFLista2021 &>(w);
-          p.show();
+          comoUsuario::ativa(p);
           EXPECT_EQ(p.edCodigo->text(), QStringLiteral("111250"));
           EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Receita do MERAX"));
           EXPECT_EQ(p.lblStatus->text(), QStringLiteral("1112.50.0.1.00 - IPTU"));
           EXPECT_EQ(p.cdsDados().recordCount(), 3);
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500100"));
-          p.btnOK->click(); // synthetic: refused, the picker stays
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"1112500100"_s);
+          comoUsuario::pressiona(p.btnOK); // synthetic: refused, the picker stays
           EXPECT_TRUE(p.isVisible());
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500101"));
-          p.btnOK->click();
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"1112500101"_s);
+          comoUsuario::pressiona(p.btnOK);
           return p.result();
       }).answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista2021"));
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!"));
@@ -182,19 +194,20 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
     // OK on a search that found nothing is a Cancel: the relations stay.
     ui.answerModal([](QWidget &w) {
         auto &p = dynamic_cast<TFLista2021 &>(w);
-        p.show();
-        p.edCodigo->setText(QStringLiteral("999999"));
+        comoUsuario::ativa(p);
+        comoUsuario::digita(p.edCodigo, QStringLiteral("999999"));
         EXPECT_TRUE(p.codigoAtual().isEmpty());
-        p.btnOK->click();
+        comoUsuario::pressiona(p.btnOK);
         return p.result();
     });
-    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
     EXPECT_EQ(relacoes(ds), QStringList({u""_s, u"1112500101"_s, u"1112500101"_s, u"1112500102"_s, u""_s}));
     EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
     // Nothing reached the database yet.
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
 
     // Empty relations and codes that begin no list code are flagged; a code's beginning is not.
+    // The relations are put into the grid's rows as a pick or an import leaves them.
     const QColor flag(0xFF, 0x80, 0x80);
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 0), flag);
     EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 1), flag);
@@ -239,24 +252,24 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
     EXPECT_EQ(catec, QStringList({u"3.3.90.30"_s, u"3.3.90.30.01"_s, u"3.3.90.39"_s}));
     EXPECT_EQ(ds.recordAt(1).text(QStringLiteral("NOME")), QStringLiteral("COMBUSTIVEIS"));
 
-    ds.first();
+    passos::clicaLinha(tela->DBGridD_BIM, 0);
     ui.answerModal([](QWidget &w) {
           auto &p = dynamic_cast<TFLista2021 &>(w);
-          p.show();
+          comoUsuario::ativa(p);
           EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
           EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Despesa do MERAX"));
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903000"));
-          p.btnOK->click(); // others begin with 339030
-          p.edCodigo->clear();
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33900000"));
-          p.btnOK->click(); // "0000" before 2024
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903001"));
-          p.btnOK->click();
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"33903000"_s);
+          comoUsuario::pressiona(p.btnOK); // others begin with 339030
+          comoUsuario::digita(p.edCodigo, QString());
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"33900000"_s);
+          comoUsuario::pressiona(p.btnOK); // "0000" before 2024
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"33903001"_s);
+          comoUsuario::pressiona(p.btnOK);
           return p.result();
       })
         .answerMessage(Button::Ok)
         .answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridD_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridD_BIM, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
     EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
@@ -282,7 +295,7 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
 
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
-    tela->BntExportar->click();
+    comoUsuario::pressiona(tela->BntExportar);
     EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Exportar Arquivos de Relacionamento"));
     EXPECT_EQ(ui.calls().at(0).filter, QStringLiteral("Arquivos de Exportação|*.xml"));
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Exportado Com Sucesso!"));
@@ -296,22 +309,22 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     EXPECT_EQ(linhas, QStringList({u"1112.50.0.1.00=1112500101"_s, u"1112.50.0.1.00.01=1112500101"_s,
                                    u"1112.50.0.1.00.02=1112500102"_s, u"1113.03.0.1.00=1113030101"_s}));
 
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparTodosMERAX1);
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     for (const QString &v : t.relacoes(kRelacoesReceita))
         EXPECT_EQ(v, QStringLiteral("<null>"));
 
     ui.answerOpenFile(arquivo + QStringLiteral(".xml")).answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
 
     // One row cleared alone.
-    tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
-    tela->LimparaCampo1->trigger();
+    passos::clicaLinha(tela->DBGridR_BIM, linhaDaFicha(*tela->cdsRECEITA, 13));
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparaCampo1);
     EXPECT_TRUE(tela->cdsRECEITA->value(QStringLiteral("CONTA_MERAX")).isNull());
     EXPECT_EQ(tela->cdsRECEITA->changeCount(), 1);
 }
@@ -336,7 +349,7 @@ TEST(FRelacionar2021, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingA
     QStringList antes = relacoes(*tela->cdsDEDUZ);
     antes.sort();
     EXPECT_EQ(antes, QStringList({u"4951130101"_s, u"4951150101"_s}));
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridDEDUZ, tela->LimparTodosMERAX1);
     EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(u"select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF"_s),
@@ -361,7 +374,7 @@ TEST(FRelacionar2021, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
         QTabWidget *abas = tipo == TipoRelacao::Receita   ? tela->RzPageControlR
                            : tipo == TipoRelacao::Despesa ? tela->RzPageControlD
                                                           : tela->RzPageControlA;
-        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        comoUsuario::escolheAba(abas, 1);
         ASSERT_TRUE(tela->exercicioSeguinte());
         relacionaLinhaALinha<TFLista2021>(*tela, ui, *t.seguinte, passosLinhaALinha(tipo, codigos));
     }
@@ -428,14 +441,14 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
     };
     for (const auto &r : recusas) {
         ui.answerOpenFile(r.arquivo).answerMessage(Button::Ok);
-        tela->BntImportar->click();
+        comoUsuario::pressiona(tela->BntImportar);
         EXPECT_EQ(ui.calls().last().text, r.mensagem);
         EXPECT_EQ(ui.calls().last().messageKind, r.tipo);
         EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
     }
 
     ui.answerOpenFile(misto).answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     const auto &aviso = ui.calls().last();
     EXPECT_EQ(aviso.messageKind, MessageKind::Warning);
     EXPECT_EQ(aviso.text,
@@ -462,7 +475,7 @@ TEST(FRelacionar2021, ImportOfACancelledDialogOrAMissingFileDoesNothing)
         SCOPED_TRACE(arquivo.toStdString());
         ui.clear();
         ui.answerOpenFile(arquivo);
-        QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+        comoUsuario::pressiona(tela->BntImportar);
         ASSERT_EQ(ui.calls().size(), 1) << "the open dialog alone";
         EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Importar Arquivos de Relacionamento"));
         EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
@@ -486,7 +499,7 @@ TEST(FRelacionar2021, ADeviceOrAFifoChosenForImportIsSaidToBeNoFile)
         const qsizetype antes = ui.calls().size();
         ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
         VigiaFifo vigia(fifo);
-        QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+        comoUsuario::pressiona(tela->BntImportar);
         EXPECT_FALSE(vigia.termina()) << "the import was held on the FIFO";
         ASSERT_EQ(ui.calls().size(), antes + 2) << "the open dialog and one box";
         EXPECT_EQ(ui.calls().last().text,
@@ -518,7 +531,7 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
             ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
             ds.post();
         }
-        EXPECT_FALSE(tela->btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().last().text,
                   QStringLiteral("Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rOperation violates CHECK "
@@ -535,7 +548,7 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
         ds.post();
         ui.clear();
-        EXPECT_TRUE(tela->btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500101"));
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
@@ -577,7 +590,7 @@ TEST(FRelacionar2021, ManyRefusedRowsGiveOneBoxWithTheCausesAndTheRowsCounted)
     relaciona(11, QStringLiteral("7777777777"));
     relaciona(13, QStringLiteral("1113Ω"));
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
@@ -622,7 +635,7 @@ TEST(FRelacionar2021, ManyRowsAnotherSessionSavedAreNamedFirstAndCountedInTheQue
     }
     t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1113030102' WHERE FICHA >= 100;"));
     ui.answerMessage(Button::No);
-    EXPECT_FALSE(tela->btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
               QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 100, código 1113.03.0.1.00; "
@@ -655,10 +668,10 @@ TEST(FRelacionar2021, RowsNothingTellsApartAreRefusedAndNotTakenForAnotherUsersC
     const auto antes = t.relacoes(relacoes);
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->gradeAtiva(), tela->LimparTodosMERAX1);
     ASSERT_EQ(tela->cdsDESPESA->changeCount(), 3);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(
         ui.calls().at(0).text,
@@ -694,7 +707,7 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
         ui.answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
-        EXPECT_FALSE(tela->btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text,
@@ -740,7 +753,7 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
         ScriptedUi ui(t.ctx);
         auto tela = abre(t.ctx, c.tipo, c.ano);
         if (c.seguinte)
-            tela->RzPageControlR->setCurrentIndex(1);
+            comoUsuario::escolheAba(tela->RzPageControlR, 1);
         TClientDataSet &ds = *(despesa ? tela->cdsDESPESA : c.seguinte ? tela->cdsRECEITA_S : tela->cdsRECEITA);
         ASSERT_TRUE(ds.isActive());
         ASSERT_TRUE(ds.locate(QString::fromLatin1(c.chave), QString::fromLatin1(c.valor).toInt() > 0 && !despesa
@@ -759,7 +772,7 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
             ui.answerMessage(Button::Ok);
             QElapsedTimer relogio;
             relogio.start();
-            EXPECT_FALSE(tela->btnOKClick());
+            EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
             EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
             ASSERT_EQ(ui.calls().size(), 1);
             EXPECT_EQ(
@@ -830,7 +843,7 @@ TEST(FRelacionar2021, TheServerKilledDuringTheSaveLeavesNothingHalfSavedAndKeeps
         // Killed once the save's update of the held row is waiting on it.
         testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("CONTA_MERAX"));
         ui.answerMessage(Button::Ok);
-        EXPECT_FALSE(tela->btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
     }
     ASSERT_EQ(ui.calls().size(), 1);
@@ -942,19 +955,19 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
         t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), {{1, u"1112500101"_s, u"IPTU"_s},
                                                                   {1, u"4951101001"_s, u"DEDUCAO IPTU"_s},
                                                                   {1, u"4951101002"_s, u"DEDUCAO ITBI"_s}});
-        tela->RzPageControlA->setCurrentIndex(1);
+        comoUsuario::escolheAba(tela->RzPageControlA, 1);
         EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registro Encontrados..."));
         ui.answerModal([](QWidget &w) {
             auto &p = dynamic_cast<TFLista2021 &>(w);
-            p.show();
+            comoUsuario::ativa(p);
             EXPECT_EQ(p.edCodigo->text(), QStringLiteral("49"));
             EXPECT_EQ(p.cdsDados().recordCount(), 2);
             EXPECT_EQ(p.lblStatus->text(), QStringLiteral("9511.01.0.1.00 - IPTU"));
-            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4951101001"));
-            p.btnOK->click();
+            passos::clicaLinhaQueMostra(p.DBGrid1, u"4951101001"_s);
+            comoUsuario::pressiona(p.btnOK);
             return p.result();
         });
-        QTest::keyClick(tela->DBGridDEDUZ_ANU, Qt::Key_F2);
+        comoUsuario::tecla(tela->DBGridDEDUZ_ANU, Qt::Key_F2);
         EXPECT_EQ(relacoes(*tela->cdsDEDUZ_S), QStringList({u"4951101001"_s, u""_s}));
     }
 }
@@ -975,7 +988,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         ds.post();
 
         ui.answerMessage(Button::No);
-        tela->RzPageControlR->setCurrentIndex(1);
+        comoUsuario::escolheAba(tela->RzPageControlR, 1);
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
         EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
@@ -990,7 +1003,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         seg.edit();
         seg.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1112500101"));
         seg.post();
-        EXPECT_TRUE(tela->btnOKClick());
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         EXPECT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).toString(),
                   QStringLiteral("1112500101"));
@@ -1001,7 +1014,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
 
         // Back on the current tab it is read again: the change the user did not save is gone.
-        tela->RzPageControlR->setCurrentIndex(0);
+        comoUsuario::escolheAba(tela->RzPageControlR, 0);
         EXPECT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ds.changeCount(), 0);
         ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 13));
@@ -1011,8 +1024,11 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
         ds.post();
 
-        // A column title orders the grid by its field.
-        tela->DBGridR_BIM->horizontalHeader()->sectionClicked(1);
+        // A click on a column title orders the grid by its field.
+        QHeaderView *titulos = tela->DBGridR_BIM->horizontalHeader();
+        comoUsuario::clica(titulos->viewport(),
+                           QPoint(titulos->sectionViewportPosition(1) + titulos->sectionSize(1) / 2,
+                                  titulos->viewport()->height() / 2));
         EXPECT_EQ(ds.recordAt(0).value(QStringLiteral("FICHA")).toInt(), 10);
         EXPECT_EQ(ds.recNo(), 1);
         // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
@@ -1020,13 +1036,13 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         ui.answerModal([&](QWidget &w) {
             auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
             previa.resize(900, 700);
-            previa.show();
+            comoUsuario::ativa(previa);
             EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
             previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita.png"));
             impresso = textoDoRelatorio(previa.relatorio());
             return 0;
         });
-        tela->BntImprimir->click();
+        comoUsuario::pressiona(tela->BntImprimir);
         EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("ppVisualizador"));
         for (const char *trecho :
              {"PREFEITURA DE LAVRAS", "Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80", "Exercício: 2024",
@@ -1037,21 +1053,21 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
 
         // Closing by the window's border asks too; No discards and closes.
         ui.answerMessage(Button::No);
-        tela->close();
+        comoUsuario::fecha(tela.get());
         EXPECT_EQ(ui.calls().size(), 4);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
     }
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2024);
-        tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
-        tela->LimparaCampo1->trigger(); // already empty: no change
+        passos::clicaLinha(tela->DBGridR_BIM, linhaDaFicha(*tela->cdsRECEITA, 13));
+        passos::doMenu(tela->DBGridR_BIM, tela->LimparaCampo1); // already empty: no change
         tela->cdsRECEITA->edit();
         tela->cdsRECEITA->setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
         tela->cdsRECEITA->post();
         // Fechar with Yes saves without a success message, then closes.
         ui.answerMessage(Button::Yes);
-        tela->btncancelar->click();
+        comoUsuario::pressiona(tela->btncancelar);
         EXPECT_EQ(ui.calls().size(), 5);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
@@ -1067,7 +1083,7 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-        tela->BitRelacionar->click();
+        comoUsuario::pressiona(tela->BitRelacionar);
         ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_TRUE(ui.calls().at(0).text.startsWith(QStringLiteral("Após o Relacionamento Automático ser feito,")));
         EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
@@ -1079,12 +1095,12 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
         // Without its list the part says only that.
         QFile::remove(t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"));
         ui.answerMessage(Button::Ok);
-        tela->BitRelacionar->click();
+        comoUsuario::pressiona(tela->BitRelacionar);
         ASSERT_EQ(ui.calls().size(), 3);
         EXPECT_TRUE(ui.calls().at(2).text.startsWith(QStringLiteral("Praxel está desatualizado!")));
 
         ui.answerMessage(Button::No);
-        tela->close();
+        comoUsuario::fecha(tela.get());
         EXPECT_FALSE(tela->isVisible());
     }
     EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
@@ -1097,7 +1113,7 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     ui.answerMessage(Button::Ok);
-    tela->BitRelacionar->click();
+    comoUsuario::pressiona(tela->BitRelacionar);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
     // 339030: last code of the prefix; 33903001: exact, replacing; 339039: prefix.
@@ -1173,7 +1189,7 @@ TEST(FRelacionar2021, ARelationSavedMeanwhileByAnotherSessionIsNotOverwritten)
     }
     t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1112500102' WHERE FICHA = 10;"));
     ui.answerMessage(Button::Yes);
-    EXPECT_FALSE(tela->btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
               QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10, código 1112.50.0.1.00."

@@ -7,6 +7,7 @@
 #include "TextoPdf.h"
 #include "LeituraInteira.h"
 #include "LinhaALinha.h"
+#include "PassosUsuario.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
@@ -136,11 +137,12 @@ QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const 
     return m;
 }
 
+// The screen of a kind prepared as the main window prepares it, shown and made the active window.
 std::unique_ptr<TFRelacionar> abre(TContexto &ctx, TipoRelacao tipo)
 {
     auto tela = std::make_unique<TFRelacionar>(ctx);
     tela->preparaTipo(tipo, 2020);
-    tela->show();
+    comoUsuario::ativa(*tela);
     return tela;
 }
 
@@ -159,11 +161,12 @@ void captura(QWidget &w, const QString &nome)
     w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
 }
 
+// "Salvar" pressed: the one box says it saved.
 void salvaComSucesso(ScriptedUi &ui, TFRelacionar &tela)
 {
     ui.answerMessage(Button::Ok);
     const int antes = int(ui.calls().size());
-    EXPECT_TRUE(tela.btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela.btnOK));
     ASSERT_EQ(ui.calls().size(), antes + 1);
     EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
 }
@@ -171,18 +174,12 @@ void salvaComSucesso(ScriptedUi &ui, TFRelacionar &tela)
 // A double-click on a row of the picker's grid.
 void duploClique(TFLista &p, int linha)
 {
-    QTableView *g = p.DBGrid1;
-    const QRect r = g->visualRect(g->model()->index(linha, 0));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    const QModelIndex celula = p.DBGrid1->model()->index(linha, 0);
+    comoUsuario::clicaCelula(p.DBGrid1, celula);
+    comoUsuario::clicaDuploCelula(p.DBGrid1, celula);
 }
 
-// A click on a row of a grid, as the user picks it.
-void clicaLinha(QTableView *grade, int linha)
-{
-    const QRect r = grade->visualRect(grade->model()->index(linha, 1));
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
-}
+using passos::clicaLinha;
 
 // The grid row of a ficha.
 int linhaDaFicha(platform::DataSet &ds, int ficha)
@@ -200,21 +197,18 @@ void escolhePorF2(ScriptedUi &ui, QTableView *grade, platform::DataSet &ds, int 
     ASSERT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), ficha);
     ui.answerModal([codigo](QWidget &w) {
         auto &p = dynamic_cast<TFLista &>(w);
-        p.show();
-        QTest::keyClicks(p.edCodigo, codigo);
+        comoUsuario::ativa(p);
+        comoUsuario::digita(p.edCodigo, codigo);
         EXPECT_EQ(p.DBGrid1->model()->rowCount(), 1);
-        QTest::keyClick(p.DBGrid1, Qt::Key_Return);
+        passos::clicaLinha(p.DBGrid1, 0);
+        comoUsuario::tecla(p.DBGrid1, Qt::Key_Return);
         return p.result();
     });
-    QTest::keyClick(grade, Qt::Key_F2);
+    comoUsuario::tecla(grade, Qt::Key_F2);
 }
 
 // A click on an inner tab of the screen.
-void clicaAba(QTabWidget *abas, int aba)
-{
-    QTabBar *barra = abas->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
-}
+void clicaAba(QTabWidget *abas, int aba) { comoUsuario::escolheAba(abas, aba); }
 
 } // namespace
 
@@ -234,12 +228,13 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     EXPECT_TRUE(ui.calls().isEmpty());
     TClientDataSet &ds = *tela->cdsDEDUZ;
     // Ordered by CODRE_REF: 9511.01.01 (ITBI's), then 9511.01.02.
-    ASSERT_TRUE(ds.locate(QStringLiteral("CODRE_REF"), QStringLiteral("9511.01.02")));
+    passos::clicaLinhaQueMostra(tela->DBGridDEDUZ, u"9511.01.02"_s);
+    ASSERT_EQ(ds.value(u"CODRE_REF"_s).toString(), u"9511.01.02"_s);
 
     // Enter on a title row: the picker closes, the screen refuses it.
     ui.answerModal([](QWidget &w) {
           auto &p = dynamic_cast<TFLista &>(w);
-          p.show();
+          comoUsuario::ativa(p);
           EXPECT_EQ(p.windowTitle(), QStringLiteral("LISTA"));
           EXPECT_EQ(p.edCodigo->text(), QStringLiteral("49"));
           EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Receita do MERAX"));
@@ -253,11 +248,11 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           EXPECT_EQ(fundo(1), QColor(0xF9, 0xF9, 0xF7));
           EXPECT_EQ(fundo(2), QColor(0xDA, 0xDA, 0xC5));
           captura(p, QStringLiteral("FLista-deducao"));
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4900000000"));
-          QTest::keyClick(p.DBGrid1, Qt::Key_Return);
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"4900000000"_s);
+          comoUsuario::tecla(p.DBGrid1, Qt::Key_Return);
           return p.result();
       }).answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridDEDUZ, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista"));
     EXPECT_EQ(ui.calls().at(1).title, QStringLiteral("Atenção"));
@@ -269,19 +264,19 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     // is no deduction is refused by the screen.
     ui.answerModal([&ui](QWidget &w) {
           auto &p = dynamic_cast<TFLista &>(w);
-          p.show();
+          comoUsuario::ativa(p);
           ui.answerMessage(Button::Ok);
           duploClique(p, 0); // 4900000000, "N"
           EXPECT_TRUE(p.isVisible());
           EXPECT_EQ(p.result(), 0);
           EXPECT_EQ(ui.calls().last().text, kTitulo);
-          p.edCodigo->clear();
+          comoUsuario::digita(p.edCodigo, QString());
           EXPECT_EQ(p.cdsDados().recordCount(), 9);
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4111202001"));
-          p.btnOK->click();
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"4111202001"_s);
+          comoUsuario::pressiona(p.btnOK);
           return p.result();
       }).answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridDEDUZ, Qt::Key_F2);
     EXPECT_EQ(ui.calls().last().text, kNaoDeducao);
     EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Information);
     EXPECT_EQ(ds.changeCount(), 0);
@@ -290,16 +285,16 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     const int chamadas = int(ui.calls().size());
     ui.answerModal([](QWidget &w) {
           auto &p = dynamic_cast<TFLista &>(w);
-          p.show();
-          QTest::keyClicks(p.edCodigo, QStringLiteral("4999"));
+          comoUsuario::ativa(p);
+          comoUsuario::digita(p.edCodigo, QStringLiteral("4999"));
           EXPECT_EQ(p.DBGrid1->model()->rowCount(), 0);
           EXPECT_TRUE(p.codigoAtual().isEmpty());
           EXPECT_TRUE(p.chaveAtual().isEmpty());
           p.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FLista-vazia.png"));
-          QTest::mouseClick(p.btnOK, Qt::LeftButton);
+          comoUsuario::pressiona(p.btnOK);
           return p.result();
       }).answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridDEDUZ, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), chamadas + 2);
     EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
     EXPECT_EQ(ui.calls().last().text, kTitulo);
@@ -309,11 +304,11 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     // A deduction code, chosen by a double-click, relates the current row alone.
     ui.answerModal([](QWidget &w) {
         auto &p = dynamic_cast<TFLista &>(w);
-        p.show();
+        comoUsuario::ativa(p);
         duploClique(p, 1); // 4951100101
         return p.result();
     });
-    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridDEDUZ, Qt::Key_F2);
     EXPECT_EQ(relacoes(ds), QStringList({u""_s, u"4951100101"_s}));
     EXPECT_EQ(t.relacoes(kRelacoesDeducao), antes);
     salvaComSucesso(ui, *tela);
@@ -336,7 +331,7 @@ TEST(FRelacionar, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingAllSa
     auto tela = abre(t.ctx, TipoRelacao::Deducao);
     EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registros Encontrados..."));
     EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u"4951100102"_s, u"4951100101"_s}));
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridDEDUZ, tela->LimparTodosMERAX1);
     EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesDeducao), mapa({{"9511.01.01", "<null>"}, {"9511.01.02", "<null>"}}));
@@ -413,6 +408,7 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     TClientDataSet &ds = *tela->cdsRECEITA;
 
     // Relation colours: empty and title-only codes flagged, the beginning of a "#" code not.
+    // The relations are put into the grid's rows as a pick or an import leaves them.
     const QColor flag(0xFF, 0x80, 0x80);
     const auto poe = [&ds](int ficha, const char *conta) {
         ds.locate(QStringLiteral("FICHA"), ficha);
@@ -429,41 +425,45 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
     poe(13, "41112000"); // a title row (empty CHAVE)
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
-    tela->LimparaCampo1->trigger();
+    clicaLinha(tela->DBGridR_BIM, 3);
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparaCampo1);
+    EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 13);
     EXPECT_TRUE(ds.value(QStringLiteral("CONTA_MERAX")).isNull());
     ds.cancelUpdates();
 
     // F2 on a title row and Enter: refused; on a code: the row and its empty sub-accounts.
-    ds.locate(QStringLiteral("FICHA"), 10);
+    clicaLinha(tela->DBGridR_BIM, linhaDaFicha(ds, 10));
     ui.answerModal([](QWidget &w) {
           auto &p = dynamic_cast<TFLista &>(w);
-          p.show();
+          comoUsuario::ativa(p);
           EXPECT_TRUE(p.edCodigo->text().isEmpty());
           EXPECT_EQ(p.cdsDados().recordCount(), 9);
-          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("41112000"));
-          p.btnOK->click();
+          passos::clicaLinhaQueMostra(p.DBGrid1, u"41112000"_s);
+          comoUsuario::pressiona(p.btnOK);
           return p.result();
       }).answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
     EXPECT_EQ(ui.calls().last().text, kTitulo);
     ui.answerModal([](QWidget &w) {
         auto &p = dynamic_cast<TFLista &>(w);
-        p.show();
-        p.edPesquisa->setText(QStringLiteral("iptu m"));
-        QTest::keyClick(p.edPesquisa, Qt::Key_Return);
+        comoUsuario::ativa(p);
+        comoUsuario::digita(p.edPesquisa, QStringLiteral("iptu m"), {}, false);
+        comoUsuario::tecla(p.edPesquisa, Qt::Key_Return);
         EXPECT_EQ(p.cdsDados().recordCount(), 1);
-        p.btnOK->click();
+        comoUsuario::pressiona(p.btnOK);
         return p.result();
     });
-    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
     EXPECT_EQ(relacoes(ds), QStringList({u"4111202002"_s, u"4111202002"_s, u"4111202002"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparTodosMERAX1);
     EXPECT_EQ(relacoes(ds), QStringList({u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
     poe(12, "4111202002");
     ui.clear();
 
-    // The automatic relation, asked on the revenue kind: notice, work, success.
+    // The automatic relation, asked on the revenue kind: notice, work, success. No button
+    // offers it on revenue up to 2020 (it is hidden): its handler is called as a unit.
+    EXPECT_TRUE(tela->BitRelacionar->isHidden());
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     tela->BitRelacionarClick();
     ASSERT_EQ(ui.calls().size(), 2);
@@ -493,14 +493,14 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     const auto relacionadas = t.relacoes(kRelacoesReceita);
     const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/receita");
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
-    tela->BntExportar->click();
+    comoUsuario::pressiona(tela->BntExportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
     ASSERT_TRUE(QFileInfo::exists(arquivo + QStringLiteral(".xml")));
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparTodosMERAX1);
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
     ui.answerOpenFile(arquivo + QStringLiteral(".xml")).answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita), relacionadas);
@@ -518,22 +518,23 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
     TClientDataSet &ds = *tela->cdsDESPESA;
 
     // F2 opens the picker on "3" and the first six digits of the category.
-    ds.locate(QStringLiteral("CATEC"), QStringLiteral("3.3.90.30"));
+    passos::clicaLinhaQueMostra(tela->DBGridD_BIM, u"3.3.90.30"_s);
     ui.answerModal([](QWidget &w) {
         auto &p = dynamic_cast<TFLista &>(w);
-        p.show();
+        comoUsuario::ativa(p);
         EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Despesa do MERAX"));
         EXPECT_EQ(p.edCodigo->text(), QStringLiteral("3339030"));
         EXPECT_EQ(p.cdsDados().recordCount(), 3);
         captura(p, QStringLiteral("FLista-despesa"));
-        return int(QDialog::Rejected);
+        comoUsuario::pressiona(p.btncancelar);
+        return p.result();
     });
-    QTest::keyClick(tela->DBGridD_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridD_BIM, Qt::Key_F2);
     EXPECT_EQ(ds.changeCount(), 0);
 
     // The automatic relation: no notice on expense, the success message after.
     ui.answerMessage(Button::Ok);
-    tela->BitRelacionar->click();
+    comoUsuario::pressiona(tela->BitRelacionar);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
     // 3.3.90.30: 333903000 none, 33390300 none, 3339030 is a title: 333903001. 3.3.90.30.01 kept.
@@ -548,23 +549,30 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
 
     // Export (a name with ".xml" anywhere stays), clear and save, import and save: the same.
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
-    tela->BntExportar->click();
+    comoUsuario::pressiona(tela->BntExportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
     platform::DataSet exportado;
     exportado.loadFromFile(arquivo);
     EXPECT_EQ(exportado.fieldNames(), QStringList({u"CONTA_MERAX"_s, u"CODIGO"_s}));
     EXPECT_EQ(exportado.recordCount(), 4);
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridD_BIM, tela->LimparTodosMERAX1);
     salvaComSucesso(ui, *tela);
     for (const QString &v : t.relacoes(kRelacoesDespesa))
         EXPECT_EQ(v, QStringLiteral("<null>"));
-    // One category related by hand first: the import never replaces it.
-    ds.locate(QStringLiteral("CATEC"), QStringLiteral("3.3.90.39"));
-    ds.edit();
-    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("333903001"));
-    ds.post();
+    // One category related by hand first (F2, its code picked): the import never replaces it.
+    passos::clicaLinhaQueMostra(tela->DBGridD_BIM, u"3.3.90.39"_s);
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        comoUsuario::ativa(p);
+        passos::digitaEEscolhe(p, u"333903001"_s);
+        comoUsuario::pressiona(p.btnOK);
+        return p.result();
+    });
+    comoUsuario::tecla(tela->DBGridD_BIM, Qt::Key_F2);
+    ASSERT_EQ(ds.value(u"CATEC"_s).toString(), u"3.3.90.39"_s);
+    ASSERT_EQ(ds.value(u"CONTA_MERAX"_s).toString(), u"333903001"_s);
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     // A file line relates every empty category its code begins: the sub-category 3.3.90.30.01
     // takes its parent's line (the first in the file), and its own line then finds it related.
@@ -593,7 +601,7 @@ TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccoun
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     // A line that reaches no account is listed; codes are not compared with the list up to
     // 2020 (the cell colours show them).
     EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Warning);
@@ -614,7 +622,9 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
                    QString::fromLatin1(kReceita)
                        + QStringLiteral("ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_TESTE "
                                         "CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> '4999999999');\n"));
-    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    // The list offers the code the table refuses.
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"),
+                       listaReceita() << std::tuple{u"4999999999"_s, u"RECUSADA PELA TABELA"_s, u"#"_s});
     const auto antes = t.relacoes(kRelacoesReceita);
     platform::ui::ScriptedInteraction ui;
     ui.setUnexpectedHandler([](const QString &) {});
@@ -622,27 +632,39 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
     const QString erro = QStringLiteral(
         "Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rOperation violates CHECK constraint "
         "CK_RECDIS_TESTE on view or table RECDIS\nAt trigger 'CHECK_4'\rRegistro(s): ficha 13, código 1113.05.00");
+    // The rows related by hand: each row clicked, F2, its code picked.
+    const auto relaciona = [&ui](TFRelacionar &tela, int ficha, const char *conta) {
+        clicaLinha(tela.DBGridR_BIM, linhaDaFicha(*tela.cdsRECEITA, ficha));
+        ui.answerModal([conta](QWidget &w) {
+            auto &p = dynamic_cast<TFLista &>(w);
+            comoUsuario::ativa(p);
+            passos::digitaEEscolhe(p, QString::fromLatin1(conta));
+            comoUsuario::pressiona(p.btnOK);
+            return p.result();
+        });
+        comoUsuario::tecla(tela.DBGridR_BIM, Qt::Key_F2);
+        ASSERT_EQ(tela.cdsRECEITA->value(u"FICHA"_s).toInt(), ficha);
+        ASSERT_EQ(tela.cdsRECEITA->value(u"CONTA_MERAX"_s).toString(), QString::fromLatin1(conta));
+    };
     {
         auto tela = abre(t.ctx, TipoRelacao::Receita);
         TClientDataSet &ds = *tela->cdsRECEITA;
-        for (const auto &[ficha, conta] : {std::pair{10, "4111202001"}, std::pair{13, "4999999999"}}) {
-            ds.locate(QStringLiteral("FICHA"), ficha);
-            ds.edit();
-            ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
-            ds.post();
-        }
-        EXPECT_FALSE(tela->btnOKClick());
+        for (const auto &[ficha, conta] : {std::pair{10, "4111202001"}, std::pair{13, "4999999999"}})
+            relaciona(*tela, ficha, conta);
+        ui.clear();
+        EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().last().text, erro);
         EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
-        EXPECT_EQ(ds.changeCount(), 2);
+        // Fichas 10 and 13, and 11, the empty sub-account the pick on 10 relates too.
+        EXPECT_EQ(ds.changeCount(), 3);
         EXPECT_FALSE(t.dm->Conexao.inTransaction());
 
         // Esc with the changes still cached asks; No keeps nothing and closes.
         ui.clear();
         ui.answerMessage(Button::No);
-        QTest::keyClick(tela.get(), Qt::Key_Escape);
+        comoUsuario::tecla(tela.get(), Qt::Key_Escape);
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
         EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
@@ -653,25 +675,20 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
         // Closing by the border asks too; Yes saves, and a failed save keeps the screen open.
         auto tela = abre(t.ctx, TipoRelacao::Receita);
         TClientDataSet &ds = *tela->cdsRECEITA;
-        ds.locate(QStringLiteral("FICHA"), 13);
-        ds.edit();
-        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4999999999"));
-        ds.post();
+        relaciona(*tela, 13, "4999999999");
         ui.clear();
         ui.answerMessage(Button::Yes);
-        tela->close();
+        comoUsuario::fecha(tela.get());
         EXPECT_TRUE(tela->isVisible());
         ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().first().text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
         EXPECT_EQ(ui.calls().last().text, erro);
         // The failed save left the grid on its first row.
-        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 13));
-        ds.edit();
-        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4111305001"));
-        ds.post();
+        EXPECT_EQ(ds.recNo(), 1);
+        relaciona(*tela, 13, "4111305001");
         ui.clear();
         ui.answerMessage(Button::Yes);
-        tela->close();
+        comoUsuario::fecha(tela.get());
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("4111305001"));
     }
@@ -694,14 +711,16 @@ TEST(FRelacionar, NextExerciseTabsWhenItsDatabaseExistsAndAMissingListSaysSo)
     EXPECT_TRUE(tela->RzPageControlR->isTabVisible(1));
     EXPECT_EQ(tela->RzPageControlR->tabText(1), QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - 2021"));
     ui.answerMessage(Button::Ok);
-    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
     EXPECT_EQ(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Praxel está desatualizado!")));
 
-    // The next exercise's revenue is matched by its own code, without the correlation.
+    // The next exercise's revenue is matched by its own code, without the correlation (the
+    // handler called as a unit: no button offers it on revenue up to 2020).
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
-    tela->RzPageControlR->setCurrentIndex(1);
+    clicaAba(tela->RzPageControlR, 1);
     EXPECT_EQ(tela->dataSetAtivo(), tela->cdsRECEITA_S);
+    EXPECT_TRUE(tela->BitRelacionar->isHidden());
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     tela->BitRelacionarClick();
     EXPECT_EQ(ui.calls().last().text, kSucessoAutomatico);
@@ -726,6 +745,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     ui.answerMessage(Button::Ok); // the notice; no success message follows
+    // The handler as a unit: no button offers it on revenue up to 2020.
     EXPECT_ANY_THROW(tela->BitRelacionarClick());
     EXPECT_FALSE(tela->aguarde().visivel());
     EXPECT_EQ(ui.calls().size(), 1);
@@ -736,13 +756,14 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     ui.answerModal([&](QWidget &w) {
         auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
         previa.resize(900, 700);
-        previa.show();
+        comoUsuario::ativa(previa);
         EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
         previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita-2020.png"));
         impresso = textoDoRelatorio(previa.relatorio());
+        comoUsuario::tecla(&previa, Qt::Key_Escape);
         return 0;
     });
-    tela->BntImprimir->click();
+    comoUsuario::pressiona(tela->BntImprimir);
     EXPECT_EQ(ui.calls().size(), 2);
     for (const char *trecho :
          {"Relacionamento das Tabelas [Receita]", "Código Merax Ficha Código da Receita Descrição da Receita",
@@ -809,6 +830,7 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
         auto tela = abre(ctx, TipoRelacao::Receita);
         // The FUNDEB deduction stays out of the revenue grid (MG's 95...).
         EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("6 Registros Encontrados..."));
+        // The handler as a unit: no button offers it on revenue up to 2020.
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
         tela->BitRelacionarClick();
         // Ordered by CODRE; fichas 1 and 7 share the IPTU code.
@@ -820,7 +842,7 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
     {
         auto tela = abre(ctx, TipoRelacao::Despesa);
         ui.answerMessage(Button::Ok);
-        tela->BitRelacionar->click();
+        comoUsuario::pressiona(tela->BitRelacionar);
         EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({u"333190110"_s, u"333390300"_s, u"344490520"_s}));
         salvaComSucesso(ui, *tela);
     }
@@ -829,13 +851,14 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
         EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("1 Registros Encontrados..."));
         ui.answerModal([](QWidget &w) {
             auto &p = dynamic_cast<TFLista &>(w);
-            p.show();
+            comoUsuario::ativa(p);
             EXPECT_EQ(p.cdsDados().recordCount(), 2);
-            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4917210102"));
-            p.btnOK->click();
+            passos::clicaLinhaQueMostra(p.DBGrid1, u"4917210102"_s);
+            comoUsuario::pressiona(p.btnOK);
             return p.result();
         });
-        QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+        clicaLinha(tela->DBGridDEDUZ, 0);
+        comoUsuario::tecla(tela->DBGridDEDUZ, Qt::Key_F2);
         EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u"4917210102"_s}));
     }
     dm.reset();
@@ -847,7 +870,9 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
 TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
-    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    // The code list itself carries a code the code page cannot hold.
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"),
+                       listaReceita() << std::tuple{u"4111Ω€中"_s, u"FORA DO CODIGO DE PAGINA"_s, u"#"_s});
     const QString pasta = t.inst.exercicio.folder();
     const auto arquivo = [&](const QString &nome, const QList<std::pair<QString, QString>> &linhas) {
         platform::DataSet ds;
@@ -886,7 +911,7 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
     for (const auto &c : casos) {
         ui.clear();
         ui.answerOpenFile(c.arquivo).answerMessage(Button::Ok);
-        tela->BntImportar->click();
+        comoUsuario::pressiona(tela->BntImportar);
         ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().last().text, c.texto);
         EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
@@ -896,26 +921,33 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
     ui.clear();
     ui.answerOpenFile(arquivo(QStringLiteral("/euro.xml"), {{QStringLiteral("4111€"), QStringLiteral("1113")}}))
         .answerMessage(Button::Ok);
-    tela->BntImportar->click();
+    comoUsuario::pressiona(tela->BntImportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     ui.clear();
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("4111€"));
 
-    // Typed (or pasted) into the grid, the same text is refused at save, naming the field.
+    // Picked from the list (the grid takes no typing), the same text is refused at save,
+    // naming the field.
     const auto gravado = t.relacoes(kRelacoesReceita);
-    ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
-    ds.edit();
-    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4111Ω€中"));
-    ds.post();
+    clicaLinha(tela->DBGridR_BIM, linhaDaFicha(ds, 12));
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        comoUsuario::ativa(p);
+        passos::digitaEEscolhe(p, u"4111Ω€中"_s);
+        comoUsuario::pressiona(p.btnOK);
+        return p.result();
+    });
+    comoUsuario::tecla(tela->DBGridR_BIM, Qt::Key_F2);
+    ASSERT_EQ(ds.value(u"CONTA_MERAX"_s).toString(), u"4111Ω€中"_s);
     ui.clear();
     ui.answerMessage(Button::Ok);
-    EXPECT_FALSE(tela->btnOKClick());
+    EXPECT_TRUE(comoUsuario::pressiona(tela->btnOK));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
               QStringLiteral("Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rO campo CONTA_MERAX contém o "
                              "caractere \"Ω\" (U+03A9), que não existe no código de página Windows-1252 da base de "
-                             "dados e dos arquivos: \"4111Ω€中\".\rRegistro(s): ficha 10, código 1112.02.00"));
+                             "dados e dos arquivos: \"4111Ω€中\".\rRegistro(s): ficha 12, código 1112.02.00.02"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita), gravado) << "nothing written";
     EXPECT_EQ(ds.changeCount(), 1) << "the edit stays for the user to mend";
 }
@@ -941,7 +973,7 @@ TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
     escolhePorF2(ui, tela->DBGridR_BIM, ds, 13, QStringLiteral("4111305001"));
     escolhePorF2(ui, tela->DBGridR_BIM, ds, 17, QStringLiteral("4711202001"));
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     EXPECT_EQ(ui.calls().last().text,
               QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
     const auto relacionadas = t.relacoes(kRelacoesReceita);
@@ -951,7 +983,7 @@ TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
     // Export writes both fichas' lines under the one code.
     const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/mesmo-codigo.xml");
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
-    QTest::mouseClick(tela->BntExportar, Qt::LeftButton);
+    comoUsuario::pressiona(tela->BntExportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
     const auto linhas = relations::leArquivoRelacao(arquivo);
     ASSERT_TRUE(linhas);
@@ -963,16 +995,16 @@ TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
     EXPECT_TRUE(doCodigo.contains(QStringLiteral("4111305001")) && doCodigo.contains(QStringLiteral("4711202001")));
 
     // Cleared and saved, then imported and saved: every relation comes back.
-    tela->LimparTodosMERAX1->trigger();
+    passos::doMenu(tela->DBGridR_BIM, tela->LimparTodosMERAX1);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("17")), QStringLiteral("<null>"));
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
-    QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+    comoUsuario::pressiona(tela->BntImportar);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     tela->grab().save(testsupport::pastaCapturas() + QStringLiteral("/FRelacionar-mesmo-codigo.png"));
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     EXPECT_EQ(t.relacoes(kRelacoesReceita), relacionadas);
 }
 
@@ -994,7 +1026,7 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
     const auto limpa = [&](QTableView *grade, platform::DataSet &ds, int ficha) {
         clicaLinha(grade, linhaDaFicha(ds, ficha));
         ASSERT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), ficha);
-        tela->LimparaCampo1->trigger();
+        passos::doMenu(grade, tela->LimparaCampo1);
     };
 
     // Ficha 12's relation cleared, then the next exercise's tab: asked, Não.
@@ -1011,7 +1043,7 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
 
     // Salvar on that tab writes the next exercise and shows no success message.
     limpa(tela->DBGridR_ANU, seguinte, 12);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_FALSE(tela->PENDENTES);
     EXPECT_TRUE(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 12")).isNull());
@@ -1026,7 +1058,7 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
     tela->grab().save(testsupport::pastaCapturas() + QStringLiteral("/FRelacionar-troca-de-aba.png"));
     // With nothing pending the save says so again.
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    comoUsuario::pressiona(tela->btnOK);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
 

@@ -2,6 +2,7 @@
 // database (tick, save, read back, nothing ticked, the codes cut on save, a refused save
 // rolled back with the ticks kept, closing with ticks not saved).
 #include "AmbienteTeste.h"
+#include "ComoUsuario.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
 #include "relations/ParametrosRecursos.h"
@@ -117,14 +118,17 @@ QString marcas(const QListWidget *lista)
 // Ticks or unticks an item as the user does from the keyboard: to the item, then space.
 void alterna(QListWidget *lista, int linha)
 {
-    lista->setFocus();
-    lista->setCurrentRow(linha);
-    QTest::keyClick(lista, Qt::Key_Space);
+    QListWidgetItem *item = lista->item(linha);
+    ASSERT_TRUE(item);
+    if (item->checkState() == Qt::Checked)
+        comoUsuario::desmarca(item);
+    else
+        comoUsuario::marca(item);
 }
 
 template <class Tela> void abre(Tela &tela)
 {
-    tela.show();
+    comoUsuario::ativa(tela);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 }
 
@@ -172,7 +176,7 @@ TEST(FrmVinculo, SavesTheTickedGroupsToEveryEntityRowAndReadsThemBack)
     alterna(tela.CheckVINCULO, 2); // 100 off
     ASSERT_EQ(marcas(tela.CheckVINCULO), u"xx."_s);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOk);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
     EXPECT_FALSE(tela.isVisible());
@@ -196,7 +200,7 @@ TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
         ASSERT_EQ(marcas(tela.CheckVINCULO), u"..."_s);
         tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmVinculo-nada-marcado.png"));
         ui.answerMessage(Button::Ok);
-        QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btnOk);
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
         EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
@@ -209,7 +213,7 @@ TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
     TFrmVinculo tela(f.ctx);
     abre(tela);
     EXPECT_EQ(marcas(tela.CheckVINCULO), u".xx"_s);
-    QTest::mouseClick(tela.Button1, Qt::LeftButton);
+    comoUsuario::pressiona(tela.Button1);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(marcas(tela.CheckVINCULO), u"..."_s);
@@ -225,7 +229,7 @@ TEST(FrmVinculo, ARefusedSaveWritesNothingAndKeepsTheTicks)
     abre(tela);
     alterna(tela.CheckVINCULO, 0);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOk);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).kind, CallKind::Message);
     EXPECT_TRUE(ui.calls().at(0).text.contains(u"Gravacao recusada"_s)) << ui.calls().at(0).text.toStdString();
@@ -236,7 +240,7 @@ TEST(FrmVinculo, ARefusedSaveWritesNothingAndKeepsTheTicks)
 
     // So is a refused Apagar: the ticks stay.
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.Button1, Qt::LeftButton);
+    comoUsuario::pressiona(tela.Button1);
     EXPECT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(marcas(tela.CheckVINCULO), u"xxx"_s);
     EXPECT_EQ(f.vinculos(), u"02 100|02 100"_s);
@@ -265,7 +269,7 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
     tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmRecursos.png"));
     EXPECT_TRUE(ui.calls().isEmpty());
 
-    QTest::keyClick(&tela, Qt::Key_Escape);
+    comoUsuario::tecla(&tela, Qt::Key_Escape);
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Rejected);
 }
@@ -300,7 +304,7 @@ TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
     alterna(tela.CheckRecurso, 1); // 0500 on; the last code listed is two characters long
     ASSERT_EQ(marcas(tela.CheckRecurso), u".xx"_s);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOk);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Salvo Com Sucesso!");
     EXPECT_FALSE(tela.isVisible());
@@ -315,7 +319,7 @@ TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
     // Nothing ticked: every listed code, as cut, is linked.
     alterna(outra.CheckRecurso, 2);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(outra.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(outra.btnOk);
     EXPECT_EQ(f.fontes(), u"S|S|S|S|S"_s);
 }
 
@@ -331,7 +335,7 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     alterna(tela.CheckRecurso, 2); // 12 off: refused
     ASSERT_EQ(marcas(tela.CheckRecurso), u".x."_s);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOk);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(ui.calls().at(0).text.contains(u"Gravacao recusada"_s)) << ui.calls().at(0).text.toStdString();
     EXPECT_TRUE(tela.isVisible());
@@ -342,7 +346,7 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     // With the refused source ticked again the save goes through.
     alterna(tela.CheckRecurso, 2);
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    comoUsuario::pressiona(tela.btnOk);
     EXPECT_EQ(ui.calls().last().text.toStdString(), "Salvo Com Sucesso!");
     EXPECT_EQ(f.fontes(), u"S|N|S|S|N"_s);
 }

@@ -4,6 +4,7 @@
 // page count. Driven through the screen's button, read back from the PDF and its pictures.
 #include "AmbienteTeste.h"
 #include "CaixasPdf.h"
+#include "ComoUsuario.h"
 #include "RelacaoTeste.h"
 #include "TextoLongo.h"
 #include "TextoPdf.h"
@@ -114,7 +115,7 @@ TEST(ImpressaoRelacionamento, NomeEEnderecoLongosQuebramNoSeuTamanhoENumeroEmTod
         ui.answerMessage(platform::ui::Button::Ok); // the missing code list's notice
         auto tela = std::make_unique<TFRelacionar2021>(t.ctx);
         tela->preparaTipo(c.tipo, 2023);
-        tela->show();
+        comoUsuario::ativa(*tela);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(u"relacionamento.pdf"_s);
         bool visto = false;
@@ -127,7 +128,7 @@ TEST(ImpressaoRelacionamento, NomeEEnderecoLongosQuebramNoSeuTamanhoENumeroEmTod
             EXPECT_TRUE(previa.relatorio().gravaPdf(pdf));
             return 0;
         });
-        tela->BntImprimir->click();
+        comoUsuario::pressiona(tela->BntImprimir);
         ASSERT_TRUE(visto);
         // On the paper: "Página n de N" once on every page, at its foot; the name's words
         // as tall as 11 pt makes them, the address's as 8 pt.

@@ -3,6 +3,7 @@
 // two-line captions of the exchange buttons whole, and the relation and account codes whole
 // at the longest their fields hold. Each grid's picture is saved for a person to look at.
 #include "AmbienteTeste.h"
+#include "PassosUsuario.h"
 
 #include "relationscreens/FRelacionarContas.h"
 
@@ -134,10 +135,10 @@ inline void cadaGrade(TFRelacionarContas &tela, TipoRelacao tipo, const QString 
     for (int aba = 0; aba < 2; ++aba) {
         SCOPED_TRACE(aba == 0 ? "current exercise" : "next exercise");
         ASSERT_TRUE(abas->isTabVisible(aba));
-        abas->setCurrentIndex(aba);
+        comoUsuario::escolheAba(abas, aba);
         QTableView *g = grades[int(tipo)][aba];
         ASSERT_TRUE(QTest::qWaitFor([g] { return g->isVisible() && g->model()->rowCount() > 0; }));
-        g->selectRow(g->model()->rowCount() - 1);
+        passos::clicaLinha(g, g->model()->rowCount() - 1);
         const QString arquivo = nome + (aba == 0 ? QStringLiteral("-atual") : QStringLiteral("-seguinte"));
         tela.grab().save(testsupport::pastaCapturas() + QLatin1Char('/') + arquivo + QStringLiteral(".png"));
         codigosInteiros(g, colunas, tipo == TipoRelacao::Despesa ? 1 : 2);

@@ -3,6 +3,7 @@
 // and the walk that relates, clears and saves them one at a time as a user does: the row
 // clicked, F2 and a code picked or "Limpar Campo", then Salvar; each save must write that
 // row alone, say it saved and nothing else (no refused key, no "another user changed it").
+#include "PassosUsuario.h"
 #include "RelacaoTeste.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -217,9 +217,7 @@ void relacionaLinhaALinha(TFRelacionarContas &tela, ScriptedUi &ui, const TestDa
                 linha = i;
         }
         ASSERT_GE(linha, 0) << "not listed";
-        const QModelIndex celula = grade->model()->index(linha, 1);
-        grade->scrollTo(celula);
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+        passos::clicaLinha(grade, linha);
         ASSERT_EQ(ds.recNo(), linha + 1);
 
         const int antes = int(ui.calls().size());
@@ -230,21 +228,20 @@ void relacionaLinhaALinha(TFRelacionarContas &tela, ScriptedUi &ui, const TestDa
             ui.answerModal([codigo, &seletor](QWidget &w) {
                 auto &p = dynamic_cast<Picker &>(w);
                 seletor = p.objectName();
-                p.show();
-                p.edCodigo->clear();
-                QTest::keyClicks(p.edCodigo, codigo);
-                EXPECT_TRUE(p.cdsDados().locate(QStringLiteral("CODIGO"), codigo));
-                p.btnOK->click();
+                comoUsuario::ativa(p);
+                passos::digitaEEscolhe(p, codigo);
+                EXPECT_EQ(p.codigoAtual(), codigo);
+                comoUsuario::pressiona(p.btnOK);
                 return p.result();
             });
-            QTest::keyClick(grade, Qt::Key_F2);
+            comoUsuario::tecla(grade, Qt::Key_F2);
             ASSERT_FALSE(seletor.isEmpty()) << "no picker";
             caixas << seletor;
         } else {
-            tela.LimparaCampo1->trigger();
+            passos::doMenu(grade, tela.LimparaCampo1);
         }
         ui.answerMessage(platform::ui::Button::Ok);
-        QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+        comoUsuario::pressiona(tela.btnOK);
         caixas << sucesso;
         QStringList vistas;
         for (int i = antes; i < ui.calls().size(); ++i)

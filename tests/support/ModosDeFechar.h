@@ -7,12 +7,10 @@
 //       SCOPED_TRACE(nomeDoModo(modo));
 //       fechaTela(tela, modo, tela.btncancelar);
 //   }
+#include "ComoUsuario.h"
+
 #include <QAbstractButton>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QTest>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 
 enum class ModoDeFechar { Botao, Esc, BarraDeTitulo, AltF4 };
 
@@ -30,21 +28,14 @@ inline const char *nomeDoModo(ModoDeFechar modo)
     return "";
 }
 
-// Closes `tela` that way; `botao` is the screen's own close button.
+// Closes `tela` that way, each as a user's step (ComoUsuario.h: a screen no user can reach
+// fails the running test); `botao` is the screen's own close button.
 inline void fechaTela(QWidget &tela, ModoDeFechar modo, QAbstractButton *botao)
 {
     switch (modo) {
-    case ModoDeFechar::Botao: QTest::mouseClick(botao, Qt::LeftButton); break;
-    case ModoDeFechar::Esc: QTest::keyClick(&tela, Qt::Key_Escape); break;
-    case ModoDeFechar::BarraDeTitulo: {
-        // What the window manager sends for the title bar's close button.
-        QCloseEvent ev;
-        QSpontaneKeyEvent::setSpontaneous(&ev);
-        QCoreApplication::instance()->notify(&tela, &ev);
-        if (ev.isAccepted() && tela.isVisible())
-            tela.hide();
-        break;
-    }
-    case ModoDeFechar::AltF4: QTest::keyClick(&tela, Qt::Key_F4, Qt::AltModifier); break;
+    case ModoDeFechar::Botao: comoUsuario::pressiona(botao); break;
+    case ModoDeFechar::Esc: comoUsuario::tecla(&tela, Qt::Key_Escape); break;
+    case ModoDeFechar::BarraDeTitulo: comoUsuario::fecha(&tela); break;
+    case ModoDeFechar::AltF4: comoUsuario::tecla(&tela, Qt::Key_F4, {}, Qt::AltModifier); break;
     }
 }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -18,9 +19,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace comoUsuario {
 
@@ -38,7 +42,15 @@ QString nome(const QWidget *w)
 {
     if (!w)
         return QStringLiteral("(none)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    // An unnamed page of a tab widget: by its tab's text.
+    const QWidget *pilha = w->parentWidget();
+    const auto *abas = pilha ? qobject_cast<const QTabWidget *>(pilha->parentWidget()) : nullptr;
+    const int i = abas ? abas->indexOf(w) : -1;
+    if (i >= 0)
+        return QStringLiteral("the page \"%1\" of %2").arg(abas->tabText(i).trimmed(), nome(abas));
+    return QString::fromLatin1(w->metaObject()->className());
 }
 
 QString nome(const QAction *a)
@@ -54,13 +66,10 @@ QRect parteVisivel(const QWidget *w)
     const QWidget *janela = w->window();
     const QPoint origem = w->mapTo(janela, QPoint(0, 0));
     QRect r(origem, w->size());
-    // A window (a menu, a popup) is clipped by nothing: its parent lies in another window.
-    if (w->isWindow())
-        return r.translated(-origem);
-    for (const QWidget *p = w->parentWidget(); p && r.isValid(); p = p->parentWidget()) {
+    // A window (a menu, a dialog) is cut by none: its parent is another window.
+    for (const QWidget *p = w; p != janela && r.isValid();) {
+        p = p->parentWidget();
         r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
-        if (p == janela)
-            break;
     }
     return r.translated(-origem);
 }
@@ -154,6 +163,22 @@ bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton bota
         QTest::mouseClick(w, botao, {}, ponto);
     processa();
     return true;
+}
+
+// The text typed key by key: a character of no key of QTest's keyboard (beyond ASCII) goes
+// as the key event with that text that a keyboard or an input method sends.
+void escreve(QWidget *w, const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        const qsizetype n = c.isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
 }
 
 bool abreMenu(QMenu *menu, Falhas falhas);
@@ -351,7 +376,7 @@ bool teclas(QWidget *w, const QString &texto, Falhas falhas)
     }
     if (!alcanca(w, falhas) || !foco(w, falhas))
         return false;
-    QTest::keyClicks(w, texto);
+    escreve(w, texto);
     processa();
     return true;
 }
@@ -377,7 +402,7 @@ bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
     // What it held goes, as when the user selects it all and types over it.
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    escreve(edit, texto);
     processa();
     if (!sai)
         return true;
@@ -451,14 +476,19 @@ bool marca(TEvCheckBox *caixa, bool marcado, Falhas falhas)
     return true;
 }
 
-bool marca(QListWidgetItem *item, Falhas falhas)
+namespace {
+
+// A list's entry made the current one and its mark turned with the space bar, when it is
+// not `marcado` already; the key must turn it.
+bool marcaItem(QListWidgetItem *item, bool marcado, Falhas falhas)
 {
     QListWidget *lista = item ? item->listWidget() : nullptr;
     if (!lista) {
         falhas.anota(QStringLiteral("no list entry to mark"));
         return false;
     }
-    if (item->checkState() == Qt::Checked)
+    const Qt::CheckState alvo = marcado ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState() == alvo)
         return true;
     lista->scrollToItem(item);
     processa();
@@ -469,12 +499,20 @@ bool marca(QListWidgetItem *item, Falhas falhas)
     lista->setCurrentItem(item);
     QTest::keyClick(lista, Qt::Key_Space);
     processa();
-    if (item->checkState() != Qt::Checked) {
-        falhas.anota(QStringLiteral("the space bar on \"%1\" of %2 did not check it").arg(item->text(), nome(lista)));
+    if (item->checkState() != alvo) {
+        falhas.anota(
+            QStringLiteral("the space bar on \"%1\" of %2 did not %3 it")
+                .arg(item->text(), nome(lista), marcado ? QStringLiteral("check") : QStringLiteral("uncheck")));
         return false;
     }
     return true;
 }
+
+} // namespace
+
+bool marca(QListWidgetItem *item, Falhas falhas) { return marcaItem(item, true, falhas); }
+
+bool desmarca(QListWidgetItem *item, Falhas falhas) { return marcaItem(item, false, falhas); }
 
 bool escolheAba(QTabWidget *abas, QWidget *pagina, Falhas falhas)
 {
@@ -520,36 +558,89 @@ bool escolheAba(QTabWidget *abas, int indice, Falhas falhas)
     return true;
 }
 
-bool escolhe(QComboBox *combo, int indice, Falhas falhas)
+namespace {
+
+// The combo box's list opened by a click on its arrow, as a user opens it: a list the box
+// fills as it drops down is filled then.
+QAbstractItemView *abreLista(QComboBox *combo, Falhas falhas)
 {
-    if (!combo || indice < 0 || indice >= combo->count()) {
-        falhas.anota(QStringLiteral("%1 has no entry %2").arg(nome(combo)).arg(indice));
+    if (!combo) {
+        falhas.anota(QStringLiteral("no combo box"));
+        return nullptr;
+    }
+    QAbstractItemView *lista = combo->view();
+    if (lista && lista->isVisible())
+        return lista;
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(combo);
+    opcao.editable = combo->isEditable();
+    const QRect seta = combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, combo);
+    if (!clique(combo, seta.isEmpty() ? combo->rect().center() : seta.center(), falhas, Qt::LeftButton, false))
+        return nullptr;
+    lista = combo->view();
+    if (!lista || !QTest::qWaitFor([lista] { return lista->isVisible(); }, 2000)) {
+        falhas.anota(QStringLiteral("the list of %1 did not open").arg(nome(combo)));
+        return nullptr;
+    }
+    return lista;
+}
+
+// In the open list, the entry reached with Home and Down, then taken with Enter.
+bool escolheNaLista(QComboBox *combo, QAbstractItemView *lista, int indice, Falhas falhas)
+{
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int passos = 0; lista->currentIndex().row() < indice && passos < combo->count(); ++passos)
+        QTest::keyClick(lista, Qt::Key_Down);
+    if (lista->currentIndex().row() != indice) {
+        falhas.anota(QStringLiteral("the keys in the list of %1 did not reach its entry \"%2\"")
+                         .arg(nome(combo), combo->itemText(indice)));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
         return false;
     }
-    if (combo->currentIndex() == indice)
-        return true;
-    if (!alcanca(combo, falhas) || !foco(combo, falhas))
-        return false;
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = combo->currentIndex(); i < indice && combo->currentIndex() < indice; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
     processa();
     if (combo->currentIndex() != indice) {
-        falhas.anota(
-            QStringLiteral("the keys on %1 did not reach its entry \"%2\"").arg(nome(combo), combo->itemText(indice)));
+        falhas.anota(QStringLiteral("Enter on the entry \"%1\" of %2 did not choose it")
+                         .arg(combo->itemText(indice), nome(combo)));
         return false;
     }
     return true;
 }
 
-bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas)
+} // namespace
+
+bool escolhe(QComboBox *combo, int indice, Falhas falhas)
 {
-    const int i = combo ? combo->findText(texto) : -1;
-    if (i < 0) {
-        falhas.anota(QStringLiteral("%1 has no entry \"%2\"").arg(nome(combo), texto));
+    if (combo && indice >= 0 && indice < combo->count() && combo->currentIndex() == indice)
+        return true;
+    QAbstractItemView *lista = abreLista(combo, falhas);
+    if (!lista)
+        return false;
+    if (indice < 0 || indice >= combo->count()) {
+        falhas.anota(QStringLiteral("%1 has no entry %2").arg(nome(combo)).arg(indice));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
         return false;
     }
-    return escolhe(combo, i, falhas);
+    return escolheNaLista(combo, lista, indice, falhas);
+}
+
+bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas)
+{
+    if (combo && combo->currentIndex() >= 0 && combo->currentIndex() == combo->findText(texto))
+        return true;
+    QAbstractItemView *lista = abreLista(combo, falhas);
+    if (!lista)
+        return false;
+    const int i = combo->findText(texto);
+    if (i < 0) {
+        falhas.anota(QStringLiteral("%1 has no entry \"%2\"").arg(nome(combo), texto));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
+        return false;
+    }
+    return escolheNaLista(combo, lista, i, falhas);
 }
 
 bool aciona(QAction *item, Falhas falhas)
@@ -572,6 +663,11 @@ bool aciona(QAction *item, Falhas falhas)
         if (auto *barra = qobject_cast<QMenuBar *>(o); barra && barra->isVisible())
             return clicaItemDe(barra, item, falhas);
     }
+    // A tool bar's button.
+    for (QObject *o : portadores)
+        if (auto *barra = qobject_cast<QToolBar *>(o); barra && barra->isVisible())
+            if (auto *botao = qobject_cast<QAbstractButton *>(barra->widgetForAction(item)))
+                return pressiona(botao, falhas);
     QStringList porque;
     for (QObject *o : portadores)
         if (auto *menu = qobject_cast<QMenu *>(o); menu && abreMenu(menu, porque))
@@ -579,6 +675,25 @@ bool aciona(QAction *item, Falhas falhas)
     falhas.anota(QStringLiteral("the menu item %1 is in no menu a user can open%2")
                      .arg(nome(item), porque.isEmpty() ? QString() : QStringLiteral(": ") + porque.join(u"; ")));
     return false;
+}
+
+bool fecha(QWidget *janela, Falhas falhas)
+{
+    if (!janela) {
+        falhas.anota(QStringLiteral("no window to close"));
+        return false;
+    }
+    QWidget *w = janela->window();
+    if (!alcanca(w, falhas))
+        return false;
+    // What the window manager sends for the title bar's close button.
+    QCloseEvent pedido;
+    QSpontaneKeyEvent::setSpontaneous(&pedido);
+    QCoreApplication::instance()->notify(w, &pedido);
+    if (pedido.isAccepted() && w->isVisible())
+        w->hide();
+    processa();
+    return true;
 }
 
 } // namespace comoUsuario

@@ -10,9 +10,10 @@
 // one (the focus moves only inside an active window); a row or a cell scrolled to and clicked;
 // an edit entered by the focus, its old text selected and typed over key by key, then left
 // with Tab; a button, a check box or a radio button clicked; a tab clicked on its tab bar; a
-// menu item clicked in its menu, opened from the menu bar or from the parent menu; a list's
-// entry marked with the space bar. A step whose effect a user would see (a mark that does not
-// change, a tab that does not come to the front, a focus that will not move) fails too.
+// menu item clicked in its menu, opened from the menu bar or from the parent menu, or its
+// button on a tool bar; a combo box's list opened and its entry taken; a list's entry marked
+// with the space bar. A step whose effect a user would see (a mark that
+// does not change, a tab that does not come to the front, a focus that will not move) fails too.
 //
 // A failure goes to the list the caller passes, or, with none (`{}`), to the running test
 // (GoogleTest's ADD_FAILURE). Each step returns whether it was taken.
@@ -85,18 +86,25 @@ bool pressiona(TEvCheckBox *caixa, Falhas falhas = {});
 // A check box clicked when its mark is not `marcado`; the click must change it.
 bool marca(QAbstractButton *caixa, bool marcado, Falhas falhas = {});
 bool marca(TEvCheckBox *caixa, bool marcado, Falhas falhas = {});
-// A list's entry marked: made the current one and checked with the space bar.
+// A list's entry marked (unmarked): made the current one and its mark turned with the space
+// bar, when it is not so already.
 bool marca(QListWidgetItem *item, Falhas falhas = {});
+bool desmarca(QListWidgetItem *item, Falhas falhas = {});
 
 // The tab of `pagina` (or at `indice`) clicked on its tab bar; it must come to the front.
 bool escolheAba(QTabWidget *abas, QWidget *pagina, Falhas falhas = {});
 bool escolheAba(QTabWidget *abas, int indice, Falhas falhas = {});
-// The entry `indice` of a combo box chosen with the keyboard (Home, then Down), as a user
-// who opens it does: each entry passed on the way is activated as it is for a user.
+// The entry `indice` (or of the text `texto`) of a combo box chosen as a user chooses it:
+// the list opened by a click on the box's arrow (a list the box fills as it drops down is
+// filled then), the entry reached with Home and Down, taken with Enter. Nothing is done
+// when the entry is already the chosen one.
 bool escolhe(QComboBox *combo, int indice, Falhas falhas = {});
 bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas = {});
 // A menu item clicked in its menu: a menu already open (a context menu), or opened by the
-// clicks on the menu bar and the parent menus that lead to it.
+// clicks on the menu bar and the parent menus that lead to it; or the button that shows the
+// item on a tool bar, clicked.
 bool aciona(QAction *item, Falhas falhas = {});
+// The window closed from its title bar (the window system asks it to close; it may refuse).
+bool fecha(QWidget *janela, Falhas falhas = {});
 
 } // namespace comoUsuario
