@@ -6,7 +6,7 @@
 #include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
-#include "MenuDoUsuario.h"
+#include "../components/PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include "app/FrmPrincipalMERAX.h"
