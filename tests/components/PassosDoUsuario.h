@@ -4,7 +4,8 @@
 // go later (the pictures of a control in its pressed state); a click with Shift or Ctrl
 // held; a text with letters beyond ASCII typed (QTest types ASCII keys only); a list's
 // entry unchecked; an entry picked in a combo box whose list is filled as it opens; a
-// menu item clicked in its menu (see acionaMenu).
+// menu item clicked in its menu (see acionaMenu); the tabs that bring a control's page to
+// the front.
 #include "usuario/ComoUsuario.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -76,6 +79,14 @@ inline bool digitaTexto(QLineEdit *edit, const QString &texto, bool sai = true)
     return !edit->hasFocus();
 }
 
+// Types `texto` into the edit over what it held and leaves it with Tab, where the screen
+// may put the focus back (a check of what was typed that fails and opens a look-up):
+// comoUsuario::digita counts a focus that stays as a step not taken.
+inline bool digitaESai(QLineEdit *edit, const QString &texto, comoUsuario::Falhas falhas = {})
+{
+    return comoUsuario::digita(edit, texto, falhas, false) && comoUsuario::tecla(edit, Qt::Key_Tab, falhas);
+}
+
 // A list's checked entry unchecked: made the current one and unchecked with the space bar.
 inline bool desmarca(QListWidgetItem *item, comoUsuario::Falhas falhas = {})
 {
@@ -131,6 +142,21 @@ inline bool escolheNaLista(QComboBox *combo, const QString &texto, comoUsuario::
             QStringLiteral("the click on \"%1\" in the list of %2 did not choose it").arg(texto, combo->objectName()));
         return false;
     }
+    return true;
+}
+
+// The tabs a user clicks to bring the page that holds `w` to the front, the outer tab first
+// (a page on a page): each one not in front already is clicked on its tab bar.
+inline bool mostraPaginaDe(QWidget *w, comoUsuario::Falhas falhas = {})
+{
+    QList<std::pair<QTabWidget *, QWidget *>> abas;
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto *pilha = qobject_cast<QStackedWidget *>(p->parentWidget()))
+            if (auto *tab = qobject_cast<QTabWidget *>(pilha->parentWidget()))
+                abas.prepend({tab, p});
+    for (const auto &[tab, pagina] : abas)
+        if (tab->currentWidget() != pagina && !comoUsuario::escolheAba(tab, pagina, falhas))
+            return false;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The text typed into the preview's search and Enter pressed, as a user searches: the page
+// then shown (from 1), 0 when the search bar says the text was not found.
+int procuraComoUsuario(TVisualizadorRelatorio &dlg, const QString &texto)
+{
+    comoUsuario::digita(dlg.busca(), texto, {}, false);
+    comoUsuario::tecla(dlg.busca(), Qt::Key_Return);
+    return dlg.resultadoBusca()->text().startsWith(u"Texto não encontrado"_s) ? 0 : dlg.previa()->currentPage();
+}
 
 // ZOLV.INI in a program folder of its own, for the life of the object.
 class Configuracao
@@ -160,15 +170,12 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         miniaturas = dlg.miniaturas()->count();
         EXPECT_TRUE(dlg.miniaturas()->isVisible());
         EXPECT_TRUE(dlg.busca()->isVisible());
-        dlg.busca()->setText(u"erva-MATE"_s);
-        QTest::keyClick(dlg.busca(), Qt::Key_Return);
-        achada = dlg.previa()->currentPage();
-        denovo = dlg.procura(u"erva-mate"_s); // the same text again: round to the same page
+        achada = procuraComoUsuario(dlg, u"erva-MATE"_s);
+        denovo = procuraComoUsuario(dlg, u"erva-mate"_s); // the same text again: round to the same page
         dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-miniaturas-busca.png"_s));
-        nenhuma = dlg.procura(u"abacaxi"_s);
+        nenhuma = procuraComoUsuario(dlg, u"abacaxi"_s);
         aviso = dlg.resultadoBusca()->text();
-        const QRect r = dlg.miniaturas()->visualItemRect(dlg.miniaturas()->item(1));
-        QTest::mouseClick(dlg.miniaturas()->viewport(), Qt::LeftButton, {}, r.center());
+        comoUsuario::clicaCelula(dlg.miniaturas(), dlg.miniaturas()->indexFromItem(dlg.miniaturas()->item(1)));
         depoisDoClique = dlg.previa()->currentPage();
         // The tool bar's page number follows the page shown.
         if (auto *barra = dlg.findChild<QToolBar *>())
@@ -314,18 +321,17 @@ TEST(ImprimeRelatorio, BuscaDestacaOQueAcha)
             EXPECT_LE(topoBusca - fimBarra, 1) << "a strip between the tool bar and the search";
             EXPECT_LE(topoPaginas - fimBusca, 1) << "a strip between the search and the pages";
         }
-        dlg.busca()->setText(u"erva-MATE"_s);
-        QTest::keyClick(dlg.busca(), Qt::Key_Return);
+        procuraComoUsuario(dlg, u"erva-MATE"_s);
         QApplication::processEvents();
         area = dlg.areaDestacada();
         dentro = vista->viewport()->rect().contains(area.center());
         amarelosAchado = amarelos(area);
         amarelosFora = amarelos(vista->viewport()->rect()) - amarelosAchado;
         dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-busca-destaque.png"_s));
-        dlg.procura(u"Cidade 3"_s);
+        procuraComoUsuario(dlg, u"Cidade 3"_s);
         QApplication::processEvents();
         areaDepois = dlg.areaDestacada();
-        dlg.procura(u"abacaxi"_s);
+        procuraComoUsuario(dlg, u"abacaxi"_s);
         QApplication::processEvents();
         amarelosSemAchado = amarelos(vista->viewport()->rect());
         EXPECT_TRUE(dlg.areaDestacada().isEmpty());
