@@ -135,9 +135,18 @@ inline bool escolheNaLista(QComboBox *combo, const QString &texto, comoUsuario::
         comoUsuario::tecla(combo->view(), Qt::Key_Escape);
         return false;
     }
-    if (!comoUsuario::clicaCelula(combo->view(), combo->model()->index(i, combo->modelColumn()), falhas))
+    // Chosen: the box reports the entry activated, or made current, and the list closes (what
+    // the screen then does with its own list, empty it even, is its business).
+    bool escolhida = false;
+    const auto anota = [&escolhida, i](int indice) { escolhida = escolhida || indice == i; };
+    const QMetaObject::Connection ativada = QObject::connect(combo, &QComboBox::activated, combo, anota);
+    const QMetaObject::Connection atual = QObject::connect(combo, &QComboBox::currentIndexChanged, combo, anota);
+    const bool clicou = comoUsuario::clicaCelula(combo->view(), combo->model()->index(i, combo->modelColumn()), falhas);
+    QObject::disconnect(ativada);
+    QObject::disconnect(atual);
+    if (!clicou)
         return false;
-    if (combo->currentIndex() != i || combo->view()->isVisible()) {
+    if (!escolhida || combo->view()->isVisible()) {
         falhas.anota(
             QStringLiteral("the click on \"%1\" in the list of %2 did not choose it").arg(texto, combo->objectName()));
         return false;
