@@ -610,6 +610,26 @@ TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
     EXPECT_EQ(g.rel.layout.componente(u"dbDESCRICAO2"_s)->campo, u"DESCRICAO"_s);
 }
 
+// A text longer than its edit shows from its start when its component is clicked, as the
+// title reads, not its tail.
+TEST(FDesignerLayout, TextoLongoMostradoDesdeOInicio)
+{
+    Gerenciador g;
+    const QString longo = u"COMPARATIVO DA DESPESA AUTORIZADA E REALIZADA DO EXERCICIO"_s;
+    g.rel.layout.componente(u"lblTitulo"_s)->texto = longo;
+    TFDesignerLayout d(g.rel, {u"REGIAO"_s, u"CIDADE"_s});
+    d.showNormal();
+    d.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
+    ASSERT_EQ(d.edTexto->text(), longo);
+    ASSERT_GT(QFontMetrics(d.edTexto->font()).horizontalAdvance(longo), d.edTexto->width());
+    EXPECT_EQ(d.edTexto->cursorPosition(), 0);
+    // The first letters where the edit begins: the cursor before them at its left edge.
+    EXPECT_LT(d.edTexto->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10);
+    d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-texto-longo.png"));
+}
+
 // The measures of the designer: the focused one in the highlight every focused edit of the
 // program takes, and written with the comma the module writes.
 TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
