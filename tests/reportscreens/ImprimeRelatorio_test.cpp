@@ -15,6 +15,7 @@
 #include "ScriptedUi.h"
 #include "usuario/ComoUsuario.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -197,6 +199,40 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
     EXPECT_TRUE(numerosNaBarra.contains(u"2"_s)) << numerosNaBarra.join(u'|').toStdString();
 }
 
+// The thumbnails' column is as wide as their list: no empty strip between the list and the
+// divider beside the pages, maximised or at a window's size.
+TEST(ImprimeRelatorio, MiniaturasSemFaixaVaziaAteOsPaginas)
+{
+    Configuracao cfg(u""_s);
+    Relatorio rel;
+    ScriptedUi ui;
+    QList<int> vazios;
+    ui.answerModal([&](QWidget &w) {
+        auto &dlg = dynamic_cast<TVisualizadorRelatorio &>(w);
+        const auto faixa = [&dlg] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.previa()->pageCount() > 0; }));
+            auto *divisor = dlg.findChild<QSplitter *>(u"divMiniaturas"_s);
+            EXPECT_NE(divisor, nullptr);
+            if (!divisor)
+                return -1;
+            QCoreApplication::processEvents();
+            const QWidget *lista = dlg.miniaturas();
+            return divisor->handle(1)->x() - (lista->x() + lista->width());
+        };
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        vazios << faixa();
+        dlg.showNormal();
+        dlg.resize(900, 700);
+        vazios << faixa();
+        dlg.reject();
+        return int(dlg.result());
+    });
+    TTelasRelatorioWidgets telas(ui);
+    ImprimeRelatorio(telas, rel.r, QString(), u"VENDAS"_s, false, QString());
+    EXPECT_EQ(vazios, (QList<int>{0, 0}));
+}
+
 // Opens the preview through the print routine, offscreen, and saves its picture.
 TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
 {
@@ -225,6 +261,15 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             paginas = dlg.previa()->pageCount();
             EXPECT_EQ(dlg.previa()->viewMode(), QPrintPreviewWidget::SinglePageView);
             EXPECT_EQ(dlg.windowTitle(), u"Vendas por Região"_s);
+            // At a zoom of its own, neither "fit" button of the tool bar shows pressed.
+            int ajustes = 0;
+            for (const char *ajuste : {"Fit width", "Fit page"})
+                for (QAction *a : dlg.findChildren<QAction *>())
+                    if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", ajuste)) {
+                        ++ajustes;
+                        EXPECT_FALSE(a->isChecked()) << ajuste;
+                    }
+            EXPECT_EQ(ajustes, 2);
             dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(QLatin1String(c.foto)));
             dlg.reject();
             return int(dlg.result());
