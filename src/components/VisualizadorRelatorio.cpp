@@ -7,6 +7,8 @@
 #include "platform/ui/Interaction.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QGraphicsObject>
@@ -138,7 +140,7 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
     m_miniaturas->setMovement(QListView::Static);
     m_miniaturas->setResizeMode(QListView::Adjust);
     m_miniaturas->setSpacing(4);
-    m_miniaturas->setFixedWidth(kLarguraMiniatura + 40);
+    m_miniaturas->setMinimumWidth(kLarguraMiniatura + 40);
     connect(m_miniaturas, &QListWidget::currentRowChanged, this, [this](int linha) {
         if (linha >= 0)
             mostraPagina(linha + 1);
@@ -158,7 +160,12 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         divisor->setObjectName(QStringLiteral("divMiniaturas"));
         divisor->addWidget(m_miniaturas);
         divisor->addWidget(m_previa);
+        // The list fills its column (no empty strip beside it), a thumbnail wide at first;
+        // the pages take what the window gains.
+        divisor->setStretchFactor(0, 0);
         divisor->setStretchFactor(1, 1);
+        divisor->setCollapsible(0, false);
+        divisor->setSizes({kLarguraMiniatura + 40, 100000});
         colunaMeio->addWidget(divisor, 1);
     }
     if (janela)
@@ -176,6 +183,18 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         m_previa->setViewMode(QPrintPreviewWidget::SinglePageView);
         m_previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
         m_previa->setZoomFactor(zoom / 100.0);
+        // The dialog's "fit" buttons, pressed as it starts, let go: the pages are at a zoom
+        // of their own (as the dialog's own zoom buttons let them go).
+        for (const char *ajuste : {"Fit width", "Fit page"})
+            for (QAction *a : findChildren<QAction *>())
+                if (a->isChecked() && a->text() == QCoreApplication::translate("QPrintPreviewDialog", ajuste)) {
+                    QActionGroup *grupo = a->actionGroup();
+                    if (grupo)
+                        grupo->setExclusive(false);
+                    a->setChecked(false);
+                    if (grupo)
+                        grupo->setExclusive(true);
+                }
     }
     if (QToolBar *barra = findChild<QToolBar *>()) {
         barra->addSeparator();

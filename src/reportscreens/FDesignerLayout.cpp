@@ -363,6 +363,8 @@ void TFDesignerLayout::mostraSelecao()
         lblComponente->setText(c->nome);
         edTexto->setEnabled(temTexto(*c));
         edTexto->setText(temTexto(*c) ? c->texto : QString());
+        // A text longer than the edit shows from its start.
+        edTexto->setCursorPosition(0);
         spX->setValue(c->caixa.x());
         spY->setValue(c->caixa.y());
         spLargura->setValue(c->caixa.width());

@@ -6,6 +6,8 @@
 #include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
+#include "../components/PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include "app/FrmPrincipalMERAX.h"
 #include "forms/Form.h"
@@ -54,6 +56,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// A button of the group bar pressed as a user presses it: its group opened first, by a
+// click on the group's caption, when it is closed.
+bool pressionaNoGrupo(QToolButton *botao, comoUsuario::Falhas falhas = {})
+{
+    QWidget *corpo = botao ? botao->parentWidget() : nullptr;
+    QWidget *grupo = corpo ? corpo->parentWidget() : nullptr;
+    if (grupo && corpo->isHidden()) {
+        auto *titulo = grupo->findChild<QToolButton *>(grupo->objectName() + u"Titulo"_s, Qt::FindDirectChildrenOnly);
+        if (!comoUsuario::pressiona(titulo, falhas))
+            return false;
+    }
+    return comoUsuario::pressiona(botao, falhas);
+}
 
 class Janela : public ::testing::Test
 {
@@ -298,7 +314,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
-    j->spGera->click();
+    comoUsuario::pressiona(j->spGera);
     QWidget *tela = j->filhaAtiva();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
@@ -306,13 +322,13 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     ASSERT_NE(j->mdi->activeSubWindow(), nullptr);
     EXPECT_TRUE(j->mdi->activeSubWindow()->isMaximized());
     // Opening it again replaces the first: one work screen at a time.
-    j->spGera->click();
+    comoUsuario::pressiona(j->spGera);
     EXPECT_EQ(j->mdi->subWindowList().size(), 1);
 
-    j->SpeedButton1->click();
+    comoUsuario::pressiona(j->SpeedButton1);
     EXPECT_EQ(j->filhaAtiva(), nullptr);
     EXPECT_TRUE(j->isVisible());
-    j->SpeedButton1->click();
+    comoUsuario::pressiona(j->SpeedButton1);
     EXPECT_FALSE(j->isVisible());
     EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();
 }
@@ -321,7 +337,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
 // opens nothing and says so as the internal error it is (not a menu that does nothing).
 TEST_F(Janela, UmaTelaSemRegistroEUmErroInternoDito)
 {
-    instala();
+    instala(2025, entidade(2025)); // the enrolment button shows from 2025
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
@@ -330,10 +346,10 @@ TEST_F(Janela, UmaTelaSemRegistroEUmErroInternoDito)
         const char *classe;
         std::function<void()> abre;
     } casos[] = {
-        {"TfrmGerarBimestral2021", [j] { j->spGera->click(); }},
-        {"TfrmMatriculas", [j] { j->spDigita->click(); }},
-        {"TfrmconsolidacaoDespesaCat1", [j] { j->mnRelDespesaCat1->trigger(); }},
-        {"TFRelacionar2021", [j] { j->mnRelReceita->trigger(); }},
+        {"TfrmGerarBimestral2021", [j] { comoUsuario::pressiona(j->spGera); }},
+        {"TfrmMatriculas", [j] { pressionaNoGrupo(j->spDigita); }},
+        {"TfrmconsolidacaoDespesaCat1", [j] { testsupport::acionaMenu(j->mnRelDespesaCat1); }},
+        {"TFRelacionar2021", [j] { testsupport::acionaMenu(j->mnRelReceita); }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.classe);
@@ -388,6 +404,10 @@ TEST_F(Janela, CadaTelaQueOsMenusAbremEstaNoRegistro)
         for (QAction *a : j->MainMenu1->actions())
             if (a->menu())
                 percorre(a->menu());
+        // Each entry clicked as a user clicks it; one no user can reach (in a menu never
+        // shown, a group of the bar hidden in this exercise) is set off all the same, for
+        // the screen it names, and noted.
+        QStringList inalcancaveis;
         std::function<void(QMenu *)> dispara = [&](QMenu *m) {
             for (QAction *a : m->actions()) {
                 if (a->menu()) {
@@ -395,15 +415,28 @@ TEST_F(Janela, CadaTelaQueOsMenusAbremEstaNoRegistro)
                 } else if (!a->isSeparator()) {
                     if (a == j->mnRelCamposDespesa && ano <= 2020) // the warning first, answered Sim
                         ui.answerMessage(platform::ui::Button::Yes);
-                    a->trigger();
+                    QStringList porque;
+                    if (!testsupport::acionaMenu(a, porque)) {
+                        inalcancaveis << a->objectName();
+                        a->trigger();
+                    }
                 }
             }
         };
         for (QAction *a : j->MainMenu1->actions())
             if (a->menu())
                 dispara(a->menu());
-        for (QToolButton *b : {j->spGera, j->sb, j->spDigita})
-            b->click();
+        for (QToolButton *b : {j->spGera, j->sb, j->spDigita}) {
+            QStringList porque;
+            if (!pressionaNoGrupo(b, porque)) {
+                inalcancaveis << b->objectName();
+                b->click();
+            }
+        }
+        // The "Parâmetros" menu is never shown; the enrolment group only from 2025.
+        EXPECT_EQ(inalcancaveis, ano <= 2020
+                                     ? (QStringList{u"mnVinculos"_s, u"mnRecursos"_s, u"mnEDInfantil"_s, u"spDigita"_s})
+                                     : (QStringList{u"mnVinculos"_s, u"mnRecursos"_s, u"mnEDInfantil"_s}));
         for (const auto &c : ui.calls())
             EXPECT_FALSE(c.text.startsWith(u"Erro interno"_s)) << c.text.toStdString();
         EXPECT_EQ(itens.size(), 9) << itens.join(u", "_s).toStdString();
@@ -482,11 +515,11 @@ TEST_F(Janela, CadaAberturaDeUmaTelaDaAreaDeTrabalhoMostraUmaVez)
         });
         for (int vez = 1; vez <= 2; ++vez) {
             if (QLatin1String(c.nome) == QLatin1String("spGera")) {
-                j->spGera->click();
+                comoUsuario::pressiona(j->spGera);
             } else {
                 if (c.ano <= 2020)
                     ui.answerMessage(platform::ui::Button::Yes); // the warning before the field relation
-                j->mnRelCamposDespesa->trigger();
+                testsupport::acionaMenu(j->mnRelCamposDespesa);
             }
             ASSERT_NE(j->filhaAtiva(), nullptr);
             EXPECT_EQ(conta.exibicoes, vez) << "show steps after opening " << vez << " time(s)";
@@ -513,22 +546,25 @@ TEST_F(Janela, MenuDoComparativoDaDespesaAbreATelaDoRelatorio)
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->mnRelDespesaCat1->text(), QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"));
     ui.answerModal(0);
-    j->mnRelDespesaCat1->trigger();
+    testsupport::acionaMenu(j->mnRelDespesaCat1);
     ASSERT_EQ(ui.calls().size(), 1u);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("frmconsolidacaoDespesaCat1"));
 }
 
-// "IMPORTA CSV" opens the plan converter, modally.
+// "IMPORTA CSV" (its group shown by the debug file) opens the plan converter, modally.
 TEST_F(Janela, ImportaCsvAbreOConversorDePlanos)
 {
     instala();
+    QFile depura(inst->pastaPrograma + QStringLiteral("TCE_DEBUG.CONFIG")); // its group shows only with it
+    ASSERT_TRUE(depura.open(QIODevice::WriteOnly));
+    depura.close();
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->sb->text(), QStringLiteral("IMPORTA CSV"));
     ui.answerModal(0);
-    j->sb->click();
+    pressionaNoGrupo(j->sb);
     ASSERT_EQ(ui.calls().size(), 1u);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FrmConverteCSV"));
@@ -573,7 +609,7 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
             }
             return 1;
         });
-        c.item->trigger();
+        testsupport::acionaMenu(c.item);
     }
     // The expense-field relation asks nothing after 2020 and opens its child.
     registraTela(QStringLiteral("TFRelacionaMERAX"), [](QWidget *parent) {
@@ -581,7 +617,7 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
         w->setObjectName(QStringLiteral("FRelacionaMERAX"));
         return w;
     });
-    janelaPrincipal()->mnRelCamposDespesa->trigger();
+    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa);
     ASSERT_NE(janelaPrincipal()->filhaAtiva(), nullptr);
     // Its cancel button closes it through the data module.
     dmPrograma()->FECHA_FORM(janelaPrincipal()->filhaAtiva());
@@ -611,9 +647,9 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
             return new QWidget(parent);
         });
     ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
-    janelaPrincipal()->mnRelCamposDespesa->trigger(); // No: nothing opens
-    janelaPrincipal()->mnRelCamposDespesa->trigger(); // Yes
-    janelaPrincipal()->spGera->click();
+    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa); // No: nothing opens
+    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa); // Yes
+    comoUsuario::pressiona(janelaPrincipal()->spGera);
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("TFRelacionaMERAX"), QStringLiteral("TfrmGerarBimestral")}));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
@@ -674,7 +710,7 @@ TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
             w.hide();
             return 0;
         });
-        c.item->trigger();
+        testsupport::acionaMenu(c.item);
         EXPECT_TRUE(aberta);
     }
 }
@@ -715,6 +751,11 @@ TEST_F(Janela, ConfiguracaoDaFuncao365AbreAsMarcasDaEducacaoInfantilEReusaATelaA
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->mnEDInfantil->text(), QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
+    // Its menu, "Parâmetros", is never shown: no user reaches the entry, which is set off
+    // here for what it opens.
+    EXPECT_FALSE(j->mnParametros->menuAction()->isVisible());
+    QStringList porque;
+    EXPECT_FALSE(testsupport::acionaMenu(j->mnEDInfantil, porque));
     QWidget *aberta = nullptr;
     ui.answerModal([&](QWidget &w) {
         aberta = &w;
@@ -740,23 +781,33 @@ TEST_F(Janela, ConfiguracaoDaFuncao365AbreAsMarcasDaEducacaoInfantilEReusaATelaA
     EXPECT_EQ(mostrada, existente.get());
 }
 
+// The button "Classificação" of the expense comparison's page "Despesa" shows up to 2018
+// only (its panel is hidden later).
 TEST_F(Janela, ClassificacaoDoComparativoDaDespesaAbreAsMarcasDaEducacaoInfantil)
 {
-    instala();
+    instala(2018, entidade(2018));
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
     bool marcas = false;
     ui.answerModal([&](QWidget &w) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // The button is on the page "Despesa".
+        if (auto *paginas = filho<QTabWidget>(w, QStringLiteral("RzPageControl1")))
+            for (int i = 0; i < paginas->count(); ++i)
+                if (paginas->tabText(i) == u"Despesa"_s)
+                    comoUsuario::escolheAba(paginas, i);
         if (auto *b = filho<QPushButton>(w, QStringLiteral("btnClassifica")))
-            b->click();
+            comoUsuario::pressiona(b);
+        w.hide();
         return 0;
     });
     ui.answerModal([&](QWidget &w) {
         marcas = qobject_cast<TfrmEDInfantil *>(&w) != nullptr;
         return 0;
     });
-    j->mnRelDespesaCat1->trigger();
+    testsupport::acionaMenu(j->mnRelDespesaCat1);
     EXPECT_TRUE(marcas);
     ASSERT_EQ(ui.calls().size(), 2u);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("frmEDInfantil"));
@@ -770,6 +821,9 @@ TEST_F(Janela, ParametrosAbremOsVinculosEOsRecursosProprios)
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->mnVinculos->text(), QStringLiteral("Selecione os Vinculos que Deseja Utilizar"));
     EXPECT_EQ(j->mnRecursos->text(), QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"));
+    // Their menu, "Parâmetros", is never shown: no user reaches these entries, which are
+    // set off here for what they open.
+    EXPECT_FALSE(j->mnParametros->menuAction()->isVisible());
     const struct
     {
         QAction *entrada;
@@ -812,7 +866,7 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
     const auto pulado = [](const QWidget *w) { return xpPulado(w, 99); };
     capturaxp::botoesForaDoEstilo(j, testsupport::pastaCapturas(), QStringLiteral("xp-principal"), pulado);
 
-    j->spGera->click();
+    comoUsuario::pressiona(j->spGera);
     QWidget *tela = j->filhaAtiva();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
@@ -831,7 +885,7 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
 // work area's, and stops at one that stays open; the window closes once every one let go.
 TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
 {
-    instala();
+    instala(2025, entidade(2025)); // the enrolment button shows from 2025
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
@@ -840,7 +894,7 @@ TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
                  [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("campos"), parent); });
     registraTela(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("matriculas"), parent); });
-    j->mnRelCamposDespesa->trigger();
+    testsupport::acionaMenu(j->mnRelCamposDespesa);
     ASSERT_NE(j->filhaAtiva(), nullptr);
     ASSERT_EQ(j->filhaAtiva()->objectName(), QStringLiteral("campos"));
 
@@ -864,7 +918,7 @@ TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
         EXPECT_FALSE(j->isVisible());
         return int(QDialog::Rejected);
     });
-    j->spDigita->click();
+    pressionaNoGrupo(j->spDigita);
     for (const auto &c : ui.calls())
         if (c.kind == platform::ui::CallKind::Message)
             perguntas << c.title;

@@ -6,7 +6,10 @@
 #include "data/Exception.h"
 
 #include "FixedClock.h"
+#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,15 +112,14 @@ struct TelaData
     }
     void digita(const QString &texto)
     {
-        edit->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClicks(edit, texto);
+        comoUsuario::tecla(edit, Qt::Key_Home);
+        comoUsuario::teclas(edit, texto);
     }
+    // The other edit clicked. A refused leave keeps the focus in the edit: that is for the
+    // caller to check.
     void sai()
     {
-        outro->setFocus();
-        // A refused leave keeps the focus in the edit: that is for the caller to check.
+        comoUsuario::clica(outro);
         (void)QTest::qWaitFor([&] { return outro->hasFocus(); }, 200);
     }
 };
@@ -144,7 +146,7 @@ TEST(EvDateEdit, SaidaComDataIncompletaOuImpossivel)
     EXPECT_TRUE(t.edit->displayText().startsWith(u"05/"_s)) << t.edit->displayText().toStdString();
     // An untouched edit stays blank.
     t.edit->setDateValue(TEvDateEdit::kSemData);
-    t.edit->setFocus();
+    comoUsuario::clica(t.edit);
     t.sai();
     EXPECT_TRUE(t.edit->DateEmpty());
     EXPECT_EQ(t.edit->DateText(), u"00/00/0000"_s);
@@ -199,22 +201,26 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
     c->setChecked(true);
     int cliques = 0;
     c->OnClick = [&](QObject *) { ++cliques; };
-    janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 8));
+    ASSERT_TRUE(comoUsuario::ativa(janela));
+    // The button held down: a press, the picture, then the release, each where a user's
+    // hand can get.
+    const QPoint naCaixa(5, 8);
+    ASSERT_TRUE(testsupport::segura(c, naCaixa));
     EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
     const QImage pressionado = c->grab().toImage();
     // Pressed: button-face fill, grey tick.
     const QPoint o = c->origemCaixa() + QPoint(1, 1);
     EXPECT_EQ(pressionado.pixelColor(o + QPoint(1, 1)), c->palette().color(QPalette::Button));
     EXPECT_EQ(pressionado.pixelColor(o + QPoint(4, 7)), QColor(0x80, 0x80, 0x80));
-    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 8));
+    testsupport::solta(c, naCaixa);
     EXPECT_FALSE(c->Checked());
     EXPECT_EQ(cliques, 1);
     EXPECT_EQ(c->estado(), TEvCheckBox::Desmarcado);
 
     // Space: pressed once while held, toggles on release.
-    c->setFocus();
+    ASSERT_EQ(comoUsuario::inalcancavel(c), QString());
+    c->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(c->hasFocus());
     QTest::keyPress(c, Qt::Key_Space);
     EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
     QTest::keyPress(c, Qt::Key_Space, {}, -1);
@@ -227,9 +233,9 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
 
     // Without ShowTranslate the pressed state never shows.
     c->ShowTranslate = false;
-    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 8));
+    testsupport::segura(c, naCaixa);
     EXPECT_EQ(c->estado(), TEvCheckBox::Marcado);
-    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 8));
+    testsupport::solta(c, naCaixa);
     EXPECT_FALSE(c->Checked());
 }
 
@@ -339,14 +345,25 @@ struct Filtro
         janela.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
     }
+    // The code typed over the entry and Enter pressed: the entry goes into the list, which
+    // opens. A list still open from the last entry is first closed with Escape.
     void digita(const QString &digitos)
     {
-        f->edtCodigo->setFocus();
-        f->edtCodigo->setText(QString());
-        f->edtCodigo->setCursorPosition(0);
-        QTest::keyClicks(f->edtCodigo, digitos);
-        QTest::keyClick(f->edtCodigo, Qt::Key_Return);
-        f->cbLista->hidePopup();
+        fechaLista();
+        comoUsuario::digita(f->edtCodigo, digitos, {}, false);
+        comoUsuario::tecla(f->edtCodigo, Qt::Key_Return);
+    }
+    void fechaLista()
+    {
+        if (f->cbLista->view()->isVisible())
+            comoUsuario::tecla(f->cbLista->view(), Qt::Key_Escape);
+        EXPECT_FALSE(f->cbLista->view()->isVisible());
+    }
+    // An entry of the open list clicked.
+    void clicaNaLista(int linha)
+    {
+        ASSERT_TRUE(f->cbLista->view()->isVisible());
+        comoUsuario::clicaCelula(f->cbLista->view(), linha, 0);
     }
     QStringList valores() const
     {
@@ -363,7 +380,7 @@ struct Filtro
 TEST(ZOLVComboBoxCheck, EnterSemCodigoNaoAdiciona)
 {
     Filtro t("#.#.##.##.##;1;_", false);
-    QTest::keyClick(t.f->edtCodigo, Qt::Key_Return);
+    comoUsuario::tecla(t.f->edtCodigo, Qt::Key_Return);
     EXPECT_TRUE(t.f->IsEmpty());
     EXPECT_TRUE(t.f->Filter().isEmpty());
 }
@@ -417,24 +434,25 @@ TEST(ZOLVComboBoxCheck, ListaTodosDesmarcaEMarcaELimpa)
     EXPECT_TRUE(duas == u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "_s
                 || duas == u" (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) "_s)
         << duas.toStdString();
-    t.f->escolhe(0); // "Todos" first clears every tick
+    t.clicaNaLista(0); // "Todos" first clears every tick
     EXPECT_FALSE(t.f->selecionado(1));
     EXPECT_FALSE(t.f->selecionado(2));
     t.f->FieldName = u"CATEC"_s;
     // Nothing ticked: the entry's own text still filters.
     EXPECT_EQ(t.f->Filter().texto, u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) "_s);
     EXPECT_EQ(t.valores(), QStringList({u"3.1.90.11.00%"_s}));
-    t.f->escolhe(0);
+    t.clicaNaLista(0);
     EXPECT_TRUE(t.f->selecionado(1));
     EXPECT_EQ(t.valores(), QStringList({u"3.1.90.11.00"_s, u"3.3.90.__.__%"_s}));
-    t.f->escolhe(2); // one entry untick
+    t.clicaNaLista(2); // one entry untick
     EXPECT_EQ(t.valores(), QStringList({u"3.3.90.__.__%"_s}));
 
     int botao = 0;
     bool temItens = true;
     t.f->OnChange = [&](QObject *, bool &h) { temItens = h; };
     t.f->OnButtonClick = [&](QObject *) { ++botao; };
-    t.f->btnLimpar->click();
+    t.fechaLista();
+    comoUsuario::pressiona(t.f->btnLimpar);
     EXPECT_TRUE(t.f->IsEmpty());
     EXPECT_FALSE(temItens);
     EXPECT_EQ(botao, 1);

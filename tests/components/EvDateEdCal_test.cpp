@@ -4,6 +4,8 @@
 #include "components/EvXPStyle.h"
 
 #include "FixedClock.h"
+#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +44,7 @@ struct TelaCal
     ~TelaCal() { TFrmDateEdCal::daExecucao()->close(); }
     TFrmDateEdCal *abre()
     {
-        QTest::mouseClick(edit->botao(), Qt::LeftButton);
+        comoUsuario::clica(edit->botao());
         TFrmDateEdCal *c = TFrmDateEdCal::daExecucao();
         EXPECT_TRUE(QTest::qWaitFor([&] { return c->isVisible() && c->isActiveWindow(); }));
         return c;
@@ -54,7 +56,7 @@ bool fechado(TFrmDateEdCal *c)
     return QTest::qWaitFor([&] { return !c->isVisible(); });
 }
 
-void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {}) { QTest::mouseClick(seta, Qt::LeftButton, mods); }
+void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {}) { testsupport::clicaCom(seta, mods); }
 
 QPoint centroDaCelula(int i) { return TGradeDias::celula(i % 7, i / 7 + 1).center(); }
 
@@ -107,7 +109,7 @@ TEST(FrmDateEdCal, OpensOnTheEditsDateWithTheMonthGrid)
     EXPECT_TRUE(c->grab().save(kPasta + QStringLiteral("/marco-2024.png")));
 
     // Closing and opening again on an empty edit: today, same window.
-    QTest::keyClick(c->StrGrid(), Qt::Key_Escape);
+    comoUsuario::tecla(c->StrGrid(), Qt::Key_Escape);
     ASSERT_TRUE(fechado(c));
     EXPECT_EQ(t.edit->Date(), QDate(2024, 3, 31));
     t.edit->setDateValue(TEvDateEdit::kSemData);
@@ -139,7 +141,7 @@ TEST(FrmDateEdCal, ArrowsStepMonthsYearsAndTenYears)
     EXPECT_EQ(c->FActiveDate, QDate(2025, 1, 28));
     EXPECT_EQ(c->PanMonth()->text(), u"Janeiro/2025"_s);
     // The edit is unchanged until a day is chosen; the close button leaves it so.
-    QTest::mouseClick(c->BtnClose(), Qt::LeftButton);
+    comoUsuario::clica(c->BtnClose());
     ASSERT_TRUE(fechado(c));
     EXPECT_EQ(t.edit->Date(), QDate(2024, 3, 31));
 }
@@ -152,18 +154,18 @@ TEST(FrmDateEdCal, KeysAndClicksPickTheDay)
     TFrmDateEdCal *c = t.abre();
     QWidget *grade = c->StrGrid();
     EXPECT_TRUE(grade->hasFocus());
-    QTest::keyClick(grade, Qt::Key_Up);
+    comoUsuario::tecla(grade, Qt::Key_Up);
     EXPECT_EQ(c->FActiveDate, QDate(2026, 4, 23));
-    QTest::keyClick(grade, Qt::Key_Right); // Friday 24
-    QTest::keyClick(grade, Qt::Key_Right); // Saturday 25: the last column
-    QTest::keyClick(grade, Qt::Key_Right); // stays
+    comoUsuario::tecla(grade, Qt::Key_Right); // Friday 24
+    comoUsuario::tecla(grade, Qt::Key_Right); // Saturday 25: the last column
+    comoUsuario::tecla(grade, Qt::Key_Right); // stays
     EXPECT_EQ(c->FActiveDate, QDate(2026, 4, 25));
-    QTest::keyClick(grade, Qt::Key_Down);
-    QTest::keyClick(grade, Qt::Key_Down); // 9 May: the grid turns to May
+    comoUsuario::tecla(grade, Qt::Key_Down);
+    comoUsuario::tecla(grade, Qt::Key_Down); // 9 May: the grid turns to May
     EXPECT_EQ(c->FActiveDate, QDate(2026, 5, 9));
     EXPECT_EQ(c->PanMonth()->text(), u"Maio/2026"_s);
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2026, 5, 9));
-    QTest::keyClick(grade, Qt::Key_Return);
+    comoUsuario::tecla(grade, Qt::Key_Return);
     ASSERT_TRUE(fechado(c));
     EXPECT_EQ(t.edit->text(), u"09/05/2026"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.edit->hasFocus(); }));
@@ -171,22 +173,22 @@ TEST(FrmDateEdCal, KeysAndClicksPickTheDay)
 
     // "c" in the edit opens it; a click on a grey day of the month before turns the grid,
     // a double-click takes the day.
-    QTest::keyClick(t.edit, Qt::Key_C);
+    comoUsuario::tecla(t.edit, Qt::Key_C);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->isVisible() && c->isActiveWindow(); }));
     EXPECT_EQ(t.edit->text(), u"09/05/2026"_s); // the "c" is not typed
-    QTest::mouseClick(grade, Qt::LeftButton, {}, centroDaCelula(0)); // Sunday 26 April
+    comoUsuario::clica(grade, centroDaCelula(0)); // Sunday 26 April
     EXPECT_EQ(c->FActiveDate, QDate(2026, 4, 26));
     EXPECT_EQ(c->PanMonth()->text(), u"Abril/2026"_s);
     const int i = c->cursor();
     EXPECT_EQ(c->dataDaCelula(i), QDate(2026, 4, 26));
-    QTest::mouseDClick(grade, Qt::LeftButton, {}, centroDaCelula(i + 1));
+    comoUsuario::clicaDuplo(grade, centroDaCelula(i + 1));
     ASSERT_TRUE(fechado(c));
     EXPECT_EQ(t.edit->Date(), QDate(2026, 4, 27));
 
     // Esc leaves the edit as it was; so does the close button.
     t.abre();
-    QTest::keyClick(grade, Qt::Key_Left);
-    QTest::keyClick(grade, Qt::Key_Escape);
+    comoUsuario::tecla(grade, Qt::Key_Left);
+    comoUsuario::tecla(grade, Qt::Key_Escape);
     ASSERT_TRUE(fechado(c));
     EXPECT_EQ(t.edit->text(), u"27/04/2026"_s);
 }
@@ -267,13 +269,13 @@ TEST(EvDateEdit, ButtonPictureEnabledAndHint)
     t.edit->setEnabledBtn(false);
     EXPECT_FALSE(t.edit->EnabledBtn());
     EXPECT_TRUE(t.janela.grab().save(kPasta + QStringLiteral("/botao-desabilitado.png")));
-    QTest::keyClick(t.edit, Qt::Key_C);
+    comoUsuario::tecla(t.edit, Qt::Key_C);
     QApplication::processEvents();
     EXPECT_FALSE(TFrmDateEdCal::daExecucao()->isVisible());
     // Enabled but hidden: "c" still opens the calendar.
     t.edit->setEnabledBtn(true);
     t.edit->setShowButton(false);
-    QTest::keyClick(t.edit, Qt::Key_C);
+    comoUsuario::tecla(t.edit, Qt::Key_C);
     EXPECT_TRUE(QTest::qWaitFor([] { return TFrmDateEdCal::daExecucao()->isVisible(); }));
 }
 

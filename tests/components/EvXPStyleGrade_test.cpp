@@ -5,6 +5,7 @@
 #include "components/EvXPStyle.h"
 #include "platform/dataset/DataSet.h"
 #include "CapturaXP.h"
+#include "PassosDoUsuario.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -104,8 +105,8 @@ TEST(EvXPStyleGrade, DataGridTitlesShowTheDatasetsSortAndTheIndicatorColumnItsGr
     pulada.ds.setIndex({{QStringLiteral("CODRE"), true}});
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    g.view.setCurrentIndex(g.modelo.index(1, 1));
-    pulada.view.setCurrentIndex(pulada.modelo.index(1, 1));
+    comoUsuario::clicaCelula(&g.view, g.modelo.index(1, 1));
+    comoUsuario::clicaCelula(&pulada.view, pulada.modelo.index(1, 1));
     QApplication::processEvents();
     EXPECT_TRUE(capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-grade"),
                                               [](const QWidget *w) { return xpPulado(w, 99); })
@@ -142,7 +143,7 @@ TEST(EvXPStyleGrade, DataGridTitlesShowTheDatasetsSortAndTheIndicatorColumnItsGr
     // The indicator column, cells 11 x 17: the middle of a row's diagonal (band 128) from
     // Blend(face, window, 50) to the face; the current row from the window colour, with
     // the arrow in "clArrow" at its centre; the frame face top-left, border bottom-right.
-    g.view.setCurrentIndex(g.modelo.index(1, 0));
+    comoUsuario::clicaCelula(&g.view, g.modelo.index(1, 0));
     QApplication::processEvents();
     QHeaderView *ind = g.view.verticalHeader();
     ASSERT_EQ(ind->width(), 11);
@@ -216,17 +217,14 @@ TEST(EvXPStyleGrade, ListViewHeaderLinesImageAndPressedItem)
     // Held down near an item's edge it is not pressed; in its middle its face darkens:
     // the first underline row becomes Blend(Blend(face, border, 50), border, 33).
     const int y = h->height() - 5;
-    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(95, meio));
-    QApplication::processEvents();
+    testsupport::segura(h->viewport(), QPoint(95, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xD6, 0xD4, 0xC9));
-    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(95, meio));
-    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(135, meio));
-    QApplication::processEvents();
+    testsupport::solta(h->viewport(), QPoint(95, meio));
+    testsupport::segura(h->viewport(), QPoint(135, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xC5, 0xC3, 0xB8));
     capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-lista-apertada"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
-    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(135, meio));
-    QApplication::processEvents();
+    testsupport::solta(h->viewport(), QPoint(135, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xD6, 0xD4, 0xC9));
 }
 
@@ -313,18 +311,18 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char(' ')).toStdString();
 
     // Held down by the mouse: the third picture, moved by a pixel.
-    QTest::mousePress(bitmap, Qt::LeftButton, {}, QPoint(5, 5));
+    testsupport::segura(bitmap, QPoint(5, 5));
     EXPECT_EQ(centro(bitmap), verde);
-    QTest::mouseRelease(bitmap, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(rapido, Qt::LeftButton, {}, QPoint(5, 5));
+    testsupport::solta(bitmap, QPoint(5, 5));
+    testsupport::segura(rapido, QPoint(5, 5));
     EXPECT_EQ(centro(rapido), verde);
-    QTest::mouseRelease(rapido, Qt::LeftButton, {}, QPoint(5, 5));
+    testsupport::solta(rapido, QPoint(5, 5));
 
-    // Latched down: the speed button's fourth picture (moved by a pixel).
+    // Latched down by a click: the speed button's fourth picture (moved by a pixel).
     rapido->setCheckable(true);
-    rapido->setChecked(true);
+    comoUsuario::marca(rapido, true);
     EXPECT_EQ(centro(rapido), amarelo);
-    rapido->setChecked(false);
+    comoUsuario::marca(rapido, false);
 
     // Disabled: the second picture; a strip of one shows its only picture as drawn.
     for (QWidget *w : {static_cast<QWidget *>(bitmap), static_cast<QWidget *>(unico), static_cast<QWidget *>(rapido)})

@@ -1,5 +1,7 @@
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
+#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include "components/FonteSTN.h"
 
@@ -56,11 +58,9 @@ protected:
 
     static void localiza(TFrmFonteSTN &dlg, const QString &codigo, const QString &nome)
     {
-        dlg.editcodigo->clear();
-        dlg.editcodigo->setCursorPosition(0);
-        QTest::keyClicks(dlg.editcodigo, codigo);
-        dlg.Editnome->setText(nome);
-        QTest::keyClick(dlg.Editnome, Qt::Key_Return);
+        comoUsuario::digita(dlg.editcodigo, codigo);
+        testsupport::digitaTexto(dlg.Editnome, nome, false);
+        comoUsuario::tecla(dlg.Editnome, Qt::Key_Return);
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 
     // Unchecked: invalid sources come back; extra-budget ones stay hidden.
     localiza(dlg, u""_s, u""_s);
-    QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
+    comoUsuario::marca(dlg.ckValido, false);
     EXPECT_TRUE(fontes(dlg).contains(u"1.999"_s));
     EXPECT_FALSE(fontes(dlg).contains(u"1.869.0000"_s));
 }
@@ -113,16 +113,15 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
     mostra(dlg);
     localiza(dlg, u""_s, u"sal"_s);
     ASSERT_EQ(fontes(dlg), QStringList{u"1.550"_s});
-    QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {},
-                       dlg.DBGrid1->visualRect(dlg.DBGrid1->model()->index(0, 0)).center());
+    comoUsuario::clicaDuploCelula(dlg.DBGrid1, dlg.DBGrid1->model()->index(0, 0));
     if (dlg.result() != QDialog::Accepted)
-        QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
+        comoUsuario::pressiona(dlg.BtnConfirmar);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString(), QStringLiteral("1.550"));
 
     TFrmFonteSTN outro(ctx, *conn, pesquisa);
     mostra(outro);
-    QTest::keyClick(&outro, Qt::Key_Escape);
+    comoUsuario::tecla(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
 }
 
@@ -134,7 +133,7 @@ TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
     mostra(dlg);
     EXPECT_TRUE(dlg.MemoFonteSTN->isHidden());
     EXPECT_TRUE(dlg.pnlegenda->isHidden());
-    QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
+    comoUsuario::marca(dlg.ckValido, false);
     const QStringList todas = fontes(dlg);
     EXPECT_FALSE(todas.contains(u"1.970.0000"_s));
     EXPECT_FALSE(todas.contains(u"1.500"_s));

@@ -3,6 +3,7 @@
 #include "components/EvXPStyle.h"
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
+#include "usuario/ComoUsuario.h"
 
 #include "components/FLocalizaEmpGrupo.h"
 #include "components/FrmPesquisaEmpresa.h"
@@ -79,15 +80,15 @@ TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
     mostra(dlg);
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpGrupo")), QStringList());
     EXPECT_EQ(dlg.BtnConfirmar->text(), QStringLiteral("&Confirmar"));
-    dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(1, 0));
-    QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
+    comoUsuario::clicaCelula(dlg.DBGrid1, 1, 0);
+    comoUsuario::pressiona(dlg.BtnConfirmar);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("GRUPO")).toInt(), 20);
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Fundos"));
 
     TFLocalizaEmpGrupo outro(ctx, *conn);
     mostra(outro);
-    QTest::keyClick(&outro, Qt::Key_Escape);
+    comoUsuario::tecla(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
     EXPECT_TRUE(outro.isHidden());
 }
@@ -111,7 +112,7 @@ TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
         TFLocalizaEmpGrupo permitido(ctx, *conn);
         EXPECT_FALSE(permitido.BtnIncluir->isHidden());
         mostra(permitido);
-        QTest::mouseClick(permitido.BtnIncluir, Qt::LeftButton);
+        comoUsuario::pressiona(permitido.BtnIncluir);
         EXPECT_EQ(permitido.result(), QDialog::Accepted);
         EXPECT_TRUE(permitido.cdsLocGrupo.isActive());
     }
@@ -132,15 +133,15 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpresa")), QStringList());
     ASSERT_EQ(dlg.cdsLocEmpresa.recordCount(), 3);
     EXPECT_EQ(dlg.cdsLocEmpresa.recordAt(0).text(QStringLiteral("NOME")), QStringLiteral("Câmara"));
-    dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(1, 0));
-    QTest::keyClick(dlg.DBGrid1, Qt::Key_Return); // the default button
+    comoUsuario::clicaCelula(dlg.DBGrid1, 1, 0);
+    comoUsuario::tecla(dlg.DBGrid1, Qt::Key_Return); // the default button
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 3);
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("NOME")).toString(), QStringLiteral("Fundo"));
 
     TFrmPesquisaEmpresa cancelado(ctx, *conn);
     mostra(cancelado);
-    QTest::mouseClick(cancelado.BtnCancela, Qt::LeftButton);
+    comoUsuario::pressiona(cancelado.BtnCancela);
     EXPECT_EQ(cancelado.result(), QDialog::Rejected);
 }
 

@@ -2,6 +2,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "LookupFixture.h"
+#include "usuario/ComoUsuario.h"
 
 #include "components/FrmPesquisaVinculo.h"
 #include "data/Funcoes.h"
@@ -43,12 +44,12 @@ TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
     EXPECT_TRUE(educacao->isExpanded());
 
     // A click on a group picks its first code.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(educacao).center());
+    comoUsuario::clicaCelula(tree, tree->indexFromItem(educacao));
     EXPECT_EQ(tree->currentItem(), educacao->child(0));
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
 
-    tree->setCurrentItem(educacao->child(1));
-    QTest::keyClick(tree, Qt::Key_Return);
+    comoUsuario::clicaCelula(tree, tree->indexFromItem(educacao->child(1)));
+    comoUsuario::tecla(tree, Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("010"));
@@ -61,9 +62,9 @@ TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
     mostra(dlg);
     QTreeWidgetItem *curto = dlg.TreeView1->topLevelItem(1)->child(2);
     ASSERT_EQ(curto->text(0), QStringLiteral("002 7   Curto"));
-    dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(1)->child(1));
-    dlg.TreeView1->setCurrentItem(curto);
-    QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
+    comoUsuario::clicaCelula(dlg.TreeView1, dlg.TreeView1->indexFromItem(dlg.TreeView1->topLevelItem(1)->child(1)));
+    comoUsuario::clicaCelula(dlg.TreeView1, dlg.TreeView1->indexFromItem(curto));
+    comoUsuario::pressiona(dlg.BtnConfirmar);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("7"));
 }
@@ -72,13 +73,15 @@ TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 {
     TFrmPesquisaVinculo dlg(ctx, *conn);
     mostra(dlg);
-    dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(0)->child(0));
+    comoUsuario::clicaCelula(dlg.TreeView1, dlg.TreeView1->indexFromItem(dlg.TreeView1->topLevelItem(0)->child(0)));
     ui.answerMessage(platform::ui::Button::Ok);
+    // No node current: the tree's handler asks for a code (no click of a user's leaves
+    // the tree without a current node).
     dlg.TreeView1->setCurrentItem(nullptr);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"));
-    QTest::mouseClick(dlg.BtnCancelar, Qt::LeftButton);
+    comoUsuario::pressiona(dlg.BtnCancelar);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
@@ -92,17 +95,16 @@ TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
     mostra(dlg);
     QTreeWidget *tree = dlg.TreeView1;
     QTreeWidgetItem *educacao = tree->topLevelItem(1);
-    const QPoint ponto = tree->visualItemRect(educacao).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, ponto);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, ponto);
+    comoUsuario::clicaCelula(tree, tree->indexFromItem(educacao));
+    comoUsuario::clicaDuploCelula(tree, tree->indexFromItem(educacao));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
 
     TFrmPesquisaVinculo outro(ctx, *conn);
     mostra(outro);
-    outro.TreeView1->setCurrentItem(outro.TreeView1->topLevelItem(0));
-    QTest::keyClick(outro.TreeView1, Qt::Key_Return);
+    comoUsuario::clicaCelula(outro.TreeView1, outro.TreeView1->indexFromItem(outro.TreeView1->topLevelItem(0)));
+    comoUsuario::tecla(outro.TreeView1, Qt::Key_Return);
     EXPECT_EQ(outro.result(), QDialog::Accepted);
     EXPECT_EQ(outro.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("000"));
 }

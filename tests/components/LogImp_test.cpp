@@ -1,5 +1,7 @@
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
+#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include "components/LogImp.h"
 
@@ -34,12 +36,7 @@ protected:
             r << f.cdsLog.recordAt(i).text(QStringLiteral("PROTOCOLO"));
         return r;
     }
-    static void digita(QLineEdit *e, const QString &texto)
-    {
-        e->clear();
-        e->setCursorPosition(0);
-        QTest::keyClicks(e, texto);
-    }
+    static void digita(QLineEdit *e, const QString &texto) { testsupport::digitaTexto(e, texto); }
 };
 
 TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
@@ -69,7 +66,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     mostra(todos);
     EXPECT_EQ(titulos::ilegiveis(todos.DBGrid1, QStringLiteral("LogImp")), QStringList());
     EXPECT_EQ(protocolos(todos), (QStringList{u"P2"_s, u"P1"_s, u"P3"_s}));
-    QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
+    comoUsuario::pressiona(todos.BtnSair);
     EXPECT_EQ(todos.result(), QDialog::Rejected);
 
     TfrmLogImp despesa(ctx, *conn);
@@ -78,7 +75,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     EXPECT_EQ(protocolos(despesa), (QStringList{u"P1"_s, u"P3"_s}));
     // The filters keep the origin.
     digita(despesa.edUser, QStringLiteral("maria"));
-    QTest::mouseClick(despesa.BtnLocalizar, Qt::LeftButton);
+    comoUsuario::pressiona(despesa.BtnLocalizar);
     EXPECT_EQ(protocolos(despesa), QStringList{u"P3"_s});
 }
 
@@ -104,20 +101,20 @@ TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao + std::string("|") + c.usuario + "|" + c.de + "|" + c.ate);
-        f.edDescr->setText(QString::fromUtf8(c.descricao));
-        f.edUser->setText(QString::fromUtf8(c.usuario));
+        digita(f.edDescr, QString::fromUtf8(c.descricao));
+        digita(f.edUser, QString::fromUtf8(c.usuario));
         digita(f.mskD1, QString::fromLatin1(c.de));
         digita(f.mskD2, QString::fromLatin1(c.ate));
-        QTest::mouseClick(f.BtnLocalizar, Qt::LeftButton);
+        comoUsuario::pressiona(f.BtnLocalizar);
         EXPECT_EQ(protocolos(f), c.esperados);
     }
 
     // A date that is no date is an error, and the list stays as it was.
     ui.answerMessage(platform::ui::Button::Ok);
-    f.edDescr->clear();
-    f.edUser->clear();
+    digita(f.edDescr, QString());
+    digita(f.edUser, QString());
     digita(f.mskD1, QStringLiteral("31022024"));
-    QTest::mouseClick(f.BtnLocalizar, Qt::LeftButton);
+    comoUsuario::pressiona(f.BtnLocalizar);
     ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_TRUE(ui.calls().last().text.contains(QStringLiteral("31/02/2024")));
     EXPECT_EQ(protocolos(f), QStringList{u"P3"_s});

@@ -173,6 +173,8 @@ TEST_F(Backdrop, AltF4IsSwallowedOnTheFirstLevelButClosesTheDialog)
     bool backdropTookClose = true, backdropStillUp = false;
     whenVisible(d.get(), [&] {
         TFrmFundo *fundo = TFrmFundo::Ativo(1);
+        // The backdrop's own key handler: the dialog in front keeps a user's keys from it,
+        // so the key goes to it directly, not as a user's step.
         QTest::keyClick(fundo, Qt::Key_F4, Qt::AltModifier);
         backdropTookClose = windowManagerClose(fundo);
         // Whatever the close queued has run before the backdrop is looked at.

@@ -1,6 +1,7 @@
 // The widget interaction of the program (forms/QtInteraction.h), over real boxes offscreen.
 #include "forms/QtInteraction.h"
 #include "platform/ui/Interaction.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -65,6 +66,13 @@ QAbstractButton *buttonWithText(QWidget *w, const QString &text)
         if (b->text() == text && b->isVisible())
             return b;
     return nullptr;
+}
+
+// A button of a dialog's button box, by its role (a file dialog's own texts are Qt's).
+QAbstractButton *standardButton(QWidget *w, QDialogButtonBox::StandardButton which)
+{
+    auto *box = w->findChild<QDialogButtonBox *>();
+    return box ? box->button(which) : nullptr;
 }
 
 } // namespace
@@ -154,9 +162,9 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
             if (*c.press) {
                 QAbstractButton *b = buttonWithText(box, QString::fromUtf8(c.press));
                 ASSERT_NE(b, nullptr);
-                QTest::mouseClick(b, Qt::LeftButton);
+                comoUsuario::pressiona(b);
             } else {
-                QTest::keyClick(box, Qt::Key_Escape);
+                comoUsuario::tecla(box, Qt::Key_Escape);
             }
         });
         EXPECT_EQ(qt.message(MessageRequest{title, text, c.kind, c.buttons, c.defaultButton}), c.expect);
@@ -175,11 +183,10 @@ TEST(QtInteraction, InputBoxReturnsTheTextOrCancel)
         auto *edit = dialog->findChild<QLineEdit *>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("2024"));
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("2025"));
+        comoUsuario::digita(edit, QStringLiteral("2025"));
         QAbstractButton *ok = buttonWithText(dialog, QStringLiteral("OK"));
         ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        comoUsuario::pressiona(ok);
     });
     EXPECT_TRUE(qt.input(QStringLiteral("Exercício"), QStringLiteral("Informe o ano:"), &value));
     EXPECT_EQ(value, QStringLiteral("2025"));
@@ -187,7 +194,7 @@ TEST(QtInteraction, InputBoxReturnsTheTextOrCancel)
     whenModal([](QWidget *w) {
         QAbstractButton *cancel = buttonWithText(w, QStringLiteral("Cancelar"));
         ASSERT_NE(cancel, nullptr);
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        comoUsuario::pressiona(cancel);
     });
     EXPECT_FALSE(qt.input(QStringLiteral("Exercício"), QStringLiteral("Informe o ano:"), &value));
     EXPECT_EQ(value, QStringLiteral("2025"));
@@ -212,8 +219,8 @@ TEST(QtInteraction, FileDialogsTakeTitleFolderAndFilter)
         EXPECT_EQ(dialog->windowTitle(), open.title);
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Arquivos de Exportação (*.xml)")});
         EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-        dialog->selectFile(existing);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides the slot
+        comoUsuario::digita(dialog->findChild<QLineEdit *>(u"fileNameEdit"_s), QFileInfo(existing).fileName());
+        comoUsuario::pressiona(standardButton(dialog, QDialogButtonBox::Open));
     });
     EXPECT_EQ(QFileInfo(qt.openFile(open)).canonicalFilePath(), QFileInfo(existing).canonicalFilePath());
 
@@ -224,11 +231,11 @@ TEST(QtInteraction, FileDialogsTakeTitleFolderAndFilter)
         auto *dialog = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), save.title);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides the slot
+        comoUsuario::pressiona(standardButton(dialog, QDialogButtonBox::Save));
     });
     EXPECT_EQ(QFileInfo(qt.saveFile(save)).fileName(), QStringLiteral("MERAX_RECEITA_2022.xml"));
 
-    whenModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
+    whenModal([](QWidget *w) { comoUsuario::pressiona(standardButton(w, QDialogButtonBox::Cancel)); });
     EXPECT_TRUE(qt.saveFile(save).isEmpty());
 }
 
@@ -238,7 +245,7 @@ TEST(QtInteraction, ShowModalReturnsTheResult)
     QDialog dialog;
     auto *confirm = new QPushButton(QStringLiteral("Confirmar"), &dialog);
     QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
-    whenModal([](QWidget *w) { QTest::mouseClick(buttonWithText(w, QStringLiteral("Confirmar")), Qt::LeftButton); });
+    whenModal([](QWidget *w) { comoUsuario::pressiona(buttonWithText(w, QStringLiteral("Confirmar"))); });
     EXPECT_EQ(qt.showModal(dialog), QDialog::Accepted);
 
     QWidget form;

@@ -13,6 +13,7 @@
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generation/dmGeradorBimestral2021.h"
 #include "platform/IniFile.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -50,6 +52,32 @@ QPushButton *botao(QWidget &tela, const QString &texto)
             return b;
     ADD_FAILURE() << texto.toStdString();
     return nullptr;
+}
+
+// The entity look-up answered as a user answers it: the row of `empresa` clicked in its
+// grid, then "Ok".
+int escolheEntidade(QWidget &w, int empresa)
+{
+    auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
+    pesquisa.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pesquisa));
+    QAbstractItemModel *m = pesquisa.DBGrid1->model();
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == u"EMPRESA"_s)
+            coluna = c;
+    int linha = -1;
+    for (int r = 0; coluna >= 0 && r < m->rowCount(); ++r)
+        if (m->index(r, coluna).data().toInt() == empresa)
+            linha = r;
+    EXPECT_GE(linha, 0) << "no row of entity " << empresa;
+    if (linha < 0 || !comoUsuario::clicaCelula(pesquisa.DBGrid1, linha, coluna)
+        || !comoUsuario::pressiona(pesquisa.BtnOk)) {
+        pesquisa.reject();
+        return int(QDialog::Rejected);
+    }
+    EXPECT_FALSE(pesquisa.isVisible());
+    return pesquisa.result();
 }
 
 } // namespace
@@ -102,25 +130,21 @@ TEST(FrmGerarBimestral2021, ImprimirTravaOsGruposEEntidadeVaziaLimpaONome)
     auto *imprimir = controle<QCheckBox>(tela, "chImprimir");
     auto *receitas = controle<QCheckBox>(tela, "chReceitas");
     auto *despesas = controle<QCheckBox>(tela, "chDespesas");
-    despesas->setChecked(false);
-    QTest::mouseClick(imprimir, Qt::LeftButton, {}, QPoint(6, imprimir->height() / 2));
+    comoUsuario::marca(despesas, false);
+    comoUsuario::marca(imprimir, true);
     ASSERT_TRUE(imprimir->isChecked());
     EXPECT_TRUE(receitas->isChecked() && despesas->isChecked());
     EXPECT_FALSE(receitas->isEnabled() || despesas->isEnabled());
-    QTest::mouseClick(imprimir, Qt::LeftButton, {}, QPoint(6, imprimir->height() / 2));
+    comoUsuario::marca(imprimir, false);
     EXPECT_TRUE(receitas->isEnabled() && despesas->isEnabled());
     EXPECT_TRUE(receitas->isChecked() && despesas->isChecked());
 
     auto *empresa = controle<QLineEdit>(tela, "edEmpresa");
     auto *nome = controle<QLabel>(tela, "lblNome");
-    nome->setText(u"PREFEITURA"_s);
-    empresa->setFocus();
-    QTest::keyClicks(empresa, u"7"_s);
-    controle<QLineEdit>(tela, "edCaminho")->setFocus();
+    nome->setText(u"PREFEITURA"_s); // as a look-up left it
+    comoUsuario::digita(empresa, u"7"_s);
     EXPECT_EQ(nome->text(), u"PREFEITURA"_s); // a typed code is not looked up
-    empresa->setFocus();
-    empresa->clear();
-    controle<QLineEdit>(tela, "edCaminho")->setFocus();
+    comoUsuario::digita(empresa, QString());
     EXPECT_EQ(nome->text(), u"..."_s);
 }
 
@@ -159,12 +183,11 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TfrmGerarBimestral2021 tela(i.ctx, {[&](QWidget *) { ++aberturas; }, {}});
-        tela.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-        tela.activateWindow();
-        controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
-        controle<QLineEdit>(tela, "edCaminho")->setText(c.caminho);
-        controle<QCheckBox>(tela, "chDespesas")->setChecked(c.despesas);
+        ASSERT_TRUE(comoUsuario::ativa(tela));
+        if (c.periodo >= 0) // none chosen: as the screen opens
+            comoUsuario::escolhe(controle<QComboBox>(tela, "cboReferencia"), c.periodo);
+        comoUsuario::digita(controle<QLineEdit>(tela, "edCaminho"), c.caminho);
+        comoUsuario::marca(controle<QCheckBox>(tela, "chDespesas"), c.despesas);
         const int antes = int(i.ui.calls().size());
         if (c.mensagem)
             i.ui.answerMessage(Button::Ok);
@@ -203,7 +226,7 @@ TEST(FrmGerarBimestral2021, ExercicioForaDaFaixaRecusado)
         TfrmGerarBimestral2021 tela(i.ctx);
         tela.show();
         EXPECT_EQ(tela.BIMESTRE_LIBERADO, 0);
-        controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
+        comoUsuario::escolhe(controle<QComboBox>(tela, "cboReferencia"), c.periodo);
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(tela.VERIFICA_TELA());
         ASSERT_EQ(i.ui.calls().size(), 1);
@@ -220,15 +243,15 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     tela._dmGerador->setClock(relogio);
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
-    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
-    QTest::keyClicks(controle<QLineEdit>(tela, "edEmpresa"), u"1"_s);
-    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida(u"tela.csv"_s));
+    comoUsuario::escolhe(controle<QComboBox>(tela, "cboReferencia"), 0);
+    comoUsuario::marca(controle<QCheckBox>(tela, "chDespesas"), false);
+    comoUsuario::digita(controle<QLineEdit>(tela, "edEmpresa"), u"1"_s);
+    comoUsuario::digita(controle<QLineEdit>(tela, "edCaminho"), i.arquivoSaida(u"tela.csv"_s));
     i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
 
     QPushButton *gerar = botao(tela, u"Gerar Arquivos"_s);
     ASSERT_NE(gerar, nullptr);
-    QTest::mouseClick(gerar, Qt::LeftButton);
+    comoUsuario::pressiona(gerar);
 
     ASSERT_EQ(i.ui.calls().size(), 2);
     EXPECT_EQ(i.ui.calls().at(1).text, u"Arquivos Gerados Com Sucesso!"_s);
@@ -247,11 +270,14 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->Progress(), 0);
 
     // A refused click clears the list of the last run and leaves the file alone.
-    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(-1);
+    const QByteArray gerado = le(i.arquivoSaida(u"tela.csv"_s));
+    comoUsuario::digita(controle<QLineEdit>(tela, "edCaminho"), i.arquivoSaida(u"tela.txt"_s));
     i.ui.answerMessage(Button::Ok);
-    QTest::mouseClick(gerar, Qt::LeftButton);
+    comoUsuario::pressiona(gerar);
     EXPECT_EQ(lista->topLevelItemCount(), 0);
-    EXPECT_EQ(i.ui.calls().last().text, u"Escolha o Bimestre de Referência !"_s);
+    EXPECT_EQ(i.ui.calls().last().text, u"Informe um Nome Válido para Salvar o Arquivo !"_s);
+    EXPECT_EQ(le(i.arquivoSaida(u"tela.csv"_s)), gerado);
+    EXPECT_FALSE(QFile::exists(i.arquivoSaida(u"tela.txt"_s)));
     EXPECT_TRUE(gerar->isEnabled());
 }
 
@@ -263,19 +289,13 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
                                       "'CAMARA DE LAVRAS');"));
     TfrmGerarBimestral2021 tela(i.ctx);
     tela.show();
-    i.ui.answerModal([](QWidget &w) {
-        auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
-        w.show();
-        EXPECT_TRUE(pesquisa.cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), 2));
-        w.hide();
-        return int(QDialog::Accepted);
-    });
-    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    i.ui.answerModal([](QWidget &w) { return escolheEntidade(w, 2); });
+    comoUsuario::pressiona(controle<QPushButton>(tela, "btnEntidade"));
     EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), u"2"_s);
     EXPECT_EQ(controle<QLabel>(tela, "lblNome")->text(), u"CAMARA DE LAVRAS"_s);
 
     i.ui.answerModal(int(QDialog::Rejected));
-    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    comoUsuario::pressiona(controle<QPushButton>(tela, "btnEntidade"));
     EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), u"2"_s);
 }
 
@@ -301,14 +321,8 @@ TEST(FrmGerarBimestral2021, NomeLongoDaEntidadeNaoAlargaATela)
         }
     };
     const auto escolhe = [&](int empresa) {
-        i.ui.answerModal([empresa](QWidget &w) {
-            auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
-            w.show();
-            EXPECT_TRUE(pesquisa.cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), empresa));
-            w.hide();
-            return int(QDialog::Accepted);
-        });
-        QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+        i.ui.answerModal([empresa](QWidget &w) { return escolheEntidade(w, empresa); });
+        comoUsuario::pressiona(controle<QPushButton>(tela, "btnEntidade"));
         assenta();
     };
     assenta();
@@ -346,11 +360,11 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
                                         }});
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
-    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
-    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
+    comoUsuario::escolhe(controle<QComboBox>(tela, "cboReferencia"), 0);
+    comoUsuario::marca(controle<QCheckBox>(tela, "chDespesas"), false);
+    comoUsuario::digita(controle<QLineEdit>(tela, "edCaminho"), i.arquivoSaida());
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    QTest::mouseClick(botao(tela, u"Gerar Arquivos"_s), Qt::LeftButton);
+    comoUsuario::pressiona(botao(tela, u"Gerar Arquivos"_s));
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(i.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
@@ -372,13 +386,13 @@ TEST(FrmGerarBimestral2021, FalhaNoMeioDaGeracaoVaiAoTratadorETelaSegueUtilizave
                                  }});
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
-    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
-    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida(u"falha.csv"_s));
+    comoUsuario::escolhe(controle<QComboBox>(tela, "cboReferencia"), 0);
+    comoUsuario::marca(controle<QCheckBox>(tela, "chDespesas"), false);
+    comoUsuario::digita(controle<QLineEdit>(tela, "edCaminho"), i.arquivoSaida(u"falha.csv"_s));
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
     QPushButton *gerar = botao(tela, u"Gerar Arquivos"_s);
     ASSERT_NE(gerar, nullptr);
-    QTest::mouseClick(gerar, Qt::LeftButton);
+    comoUsuario::pressiona(gerar);
 
     ASSERT_FALSE(i.ui.calls().isEmpty());
     EXPECT_EQ(i.ui.calls().last().text, u"O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"_s);
@@ -418,20 +432,20 @@ TEST(FrmGerarBimestral2021, DuasTelasLadoALadoCadaUmaComAsCaixasDoSeuContexto)
     telaB.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&telaA));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&telaB));
-    controle<QComboBox>(telaA, "cboReferencia")->setCurrentIndex(0);
-    controle<QComboBox>(telaB, "cboReferencia")->setCurrentIndex(1);
+    comoUsuario::escolhe(controle<QComboBox>(telaA, "cboReferencia"), 0);
+    comoUsuario::escolhe(controle<QComboBox>(telaB, "cboReferencia"), 1);
     telaA.grab().save(QDir(testsupport::pastaCapturas()).filePath(QStringLiteral("lado-a-lado-A.png")));
     telaB.grab().save(QDir(testsupport::pastaCapturas()).filePath(QStringLiteral("lado-a-lado-B.png")));
 
     // The second screen first: only its context's answerer is asked.
     uiB.answerMessage(Button::Ok);
-    QTest::mouseClick(controle<QPushButton>(telaB, "btnGeraArq"), Qt::LeftButton);
+    comoUsuario::pressiona(controle<QPushButton>(telaB, "btnGeraArq"));
     ASSERT_EQ(uiB.calls().size(), 1);
     EXPECT_EQ(uiB.calls().at(0).text.toStdString(), "Disponível Somente até o  Bimestre para o MERAX 2019 !");
     EXPECT_TRUE(uiA.calls().isEmpty());
 
     uiA.answerMessage(Button::Ok);
-    QTest::mouseClick(controle<QPushButton>(telaA, "btnGeraArq"), Qt::LeftButton);
+    comoUsuario::pressiona(controle<QPushButton>(telaA, "btnGeraArq"));
     ASSERT_EQ(uiA.calls().size(), 1);
     EXPECT_EQ(uiA.calls().at(0).text.toStdString(), "Não Disponível para o Exercício 2027 !");
     EXPECT_EQ(uiA.calls().at(0).buttons, platform::ui::kOk);

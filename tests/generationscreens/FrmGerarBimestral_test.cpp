@@ -8,6 +8,7 @@
 #include "generationscreens/FrmErros.h"
 #include "generationscreens/FrmGerarBimestral.h"
 #include "relationscreens/FRelacionaMERAX.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,8 +55,8 @@ TEST(FrmGerarBimestral, TelaAte2020EVerificacaoDas366a368)
     if (!qEnvironmentVariableIsEmpty("MERAX_TELAS_PNG"))
         tela.grab().save(qEnvironmentVariable("MERAX_TELAS_PNG") + QStringLiteral("/frmGerarBimestral.png"));
 
-    tela.cboReferencia->setCurrentIndex(0);
-    tela.edCaminho->setText(a.saida.filePath(QStringLiteral("merax.txt")));
+    comoUsuario::escolhe(tela.cboReferencia, 0);
+    comoUsuario::digita(tela.edCaminho, a.saida.filePath(QStringLiteral("merax.txt")));
     QStringList subfuncoes;
     a.ui.answerMessage(Button::Ok).answerModal([&](QWidget &w) {
         auto &relacao = dynamic_cast<TFRelacionaMERAX &>(w);
@@ -76,7 +77,7 @@ TEST(FrmGerarBimestral, TelaAte2020EVerificacaoDas366a368)
     EXPECT_EQ(subfuncoes, QStringList({QStringLiteral("366"), QStringLiteral("367")}));
 
     // Without "Exportar Despesas" the same ficha does not stop the run.
-    tela.chDespesas->setChecked(false);
+    comoUsuario::marca(tela.chDespesas, false);
     EXPECT_TRUE(tela.VERIFICA_TELA());
 }
 
@@ -139,6 +140,6 @@ TEST(FrmGerarBimestral, CaixasMarcadasMostramOTique)
     EXPECT_GE(brancos, 10) << "a white tick in it";
     ASSERT_FALSE(tela.chImprimir->isChecked());
     EXPECT_EQ(conta(tela.chImprimir).first, 0);
-    tela.chImprimir->setChecked(true);
+    comoUsuario::marca(tela.chImprimir, true);
     EXPECT_GE(conta(tela.chImprimir).second, 10);
 }

@@ -7,6 +7,7 @@
 #include "ModosDeFechar.h"
 #include "ServidorPrivado.h"
 #include "TitulosGrade.h"
+#include "usuario/ComoUsuario.h"
 
 #include "generationscreens/FrmMatriculas.h"
 #include "platform/db/Query.h"
@@ -47,26 +48,36 @@ int celula(const TfrmMatriculas &f, int codigo, int coluna)
     return m->data(m->index(linha(f, codigo), coluna)).toInt();
 }
 
-// Types a value into a cell through its editor and presses Enter.
+// Types a value into a cell as a user does: the cell clicked (unless the cursor is on it
+// already: a click there would open its editor only once the double-click time is over),
+// F2 opens its editor, Ctrl+A selects what it holds, the value typed over it and Enter.
 void digita(TfrmMatriculas &f, int codigo, int coluna, const QString &texto)
 {
     const QModelIndex i = f.Grid->model()->index(linha(f, codigo), coluna);
-    f.Grid->setCurrentIndex(i);
-    f.Grid->edit(i);
+    if (f.Grid->currentIndex() != i || !f.Grid->hasFocus())
+        ASSERT_TRUE(comoUsuario::clicaCelula(f.Grid, i));
+    ASSERT_TRUE(comoUsuario::tecla(f.Grid, Qt::Key_F2));
     // The editor just opened (one closed before may still wait for deletion).
     QWidget *editor = nullptr;
     for (QWidget *w : f.Grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isVisible() && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w)))
             editor = w;
     ASSERT_NE(editor, nullptr) << "no editor for column " << coluna;
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor))
-        spin->selectAll();
-    else if (auto *linhaEdit = qobject_cast<QLineEdit *>(editor))
-        linhaEdit->selectAll();
-    QTest::keyClicks(editor, texto);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits and closes the editor from the event queue.
-    QCoreApplication::processEvents();
+    comoUsuario::tecla(editor, Qt::Key_A, {}, Qt::ControlModifier);
+    comoUsuario::teclas(editor, texto);
+    comoUsuario::tecla(editor, Qt::Key_Return);
+}
+
+// Closes the dialog that way: its button, Esc and Alt+F4 by a user's hands; the title
+// bar's close as the window manager sends it.
+void fecha(TfrmMatriculas &f, ModoDeFechar modo)
+{
+    switch (modo) {
+    case ModoDeFechar::Botao: comoUsuario::pressiona(f.BtnSair); break;
+    case ModoDeFechar::Esc: comoUsuario::tecla(&f, Qt::Key_Escape); break;
+    case ModoDeFechar::AltF4: comoUsuario::tecla(&f, Qt::Key_F4, {}, Qt::AltModifier); break;
+    case ModoDeFechar::BarraDeTitulo: fechaTela(f, modo, f.BtnSair); break;
+    }
 }
 
 // The stored document: CODIGO -> column -> count.
@@ -117,7 +128,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
         EXPECT_EQ(celula(f, 100, TfrmMatriculas::colIndigena), 25);
 
         // Neither the modality nor the regular count is typed: the cursor goes on to INDIGENA.
-        f.Grid->setCurrentIndex(m->index(linha(f, 20), TfrmMatriculas::colRegular));
+        comoUsuario::clicaCelula(f.Grid, m->index(linha(f, 20), TfrmMatriculas::colRegular));
         EXPECT_EQ(f.Grid->currentIndex().column(), int(TfrmMatriculas::colIndigena));
         EXPECT_EQ(f.Grid->currentIndex().row(), linha(f, 20));
         // The totals row and the total column take no typing.
@@ -131,7 +142,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
         EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 100);
         EXPECT_EQ(guardado(*amb.d).value(10).value(u"TEMPOINT"_s).toInt(), 0);
 
-        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        comoUsuario::pressiona(f.BtnOk);
         EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 110);
         EXPECT_EQ(celula(f, 30, TfrmMatriculas::colTotal), 7);
         EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTempoInt), 10);
@@ -176,7 +187,7 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
         EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
         // Sair asks about the counts typed; Não leaves without them.
         amb.ui.answerMessage(Button::No);
-        QTest::mouseClick(f.BtnSair, Qt::LeftButton);
+        comoUsuario::pressiona(f.BtnSair);
         ASSERT_EQ(amb.ui.calls().size(), 2);
         EXPECT_EQ(amb.ui.calls().at(1).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         EXPECT_EQ(f.result(), int(QDialog::Rejected));
@@ -201,7 +212,7 @@ TEST(FrmMatriculas, TodoModoDeFecharPerguntaPelaDigitacao)
             digita(f, 40, TfrmMatriculas::colCampo, QString::number(antes + 1));
             amb.ui.clear();
             amb.ui.answerMessage(resposta);
-            fechaTela(f, modo, f.BtnSair);
+            fecha(f, modo);
             ASSERT_EQ(amb.ui.calls().size(), 1);
             EXPECT_EQ(amb.ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
             EXPECT_FALSE(f.isVisible());
@@ -219,7 +230,7 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
     AmbienteMatriculas amb(2025);
     TfrmMatriculas f(amb.ctx);
     f.show();
-    QTest::mouseClick(f.BtnOk, Qt::LeftButton); // the document's row exists from here on
+    comoUsuario::pressiona(f.BtnOk); // the document's row exists from here on
     ASSERT_EQ(guardado(*amb.d).size(), 9);
     amb.d->Conexao.connection().setLockTimeout(1);
     auto outro = amb.inst.exercicio.connect();
@@ -235,7 +246,7 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
         amb.ui.answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
-        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        comoUsuario::pressiona(f.BtnOk);
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(amb.ui.calls().size(), 1);
         EXPECT_EQ(amb.ui.calls().at(0).text,
@@ -247,7 +258,7 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
     }
     outro->close();
     EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(), 0);
-    QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+    comoUsuario::pressiona(f.BtnOk);
     EXPECT_EQ(amb.ui.calls().size(), 1);
     EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(), 12);
     EXPECT_EQ(guardado(*amb.d).value(40).value(u"TOTAL"_s).toInt(), 12);
@@ -264,7 +275,7 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
     {
         TfrmMatriculas primeiro(amb.ctx);
         primeiro.show();
-        QTest::mouseClick(primeiro.BtnOk, Qt::LeftButton); // the document's row exists from here on
+        comoUsuario::pressiona(primeiro.BtnOk); // the document's row exists from here on
     }
     const auto antes = guardado(*amb.d);
     ASSERT_EQ(antes.size(), 9);
@@ -293,7 +304,7 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
         ASSERT_EQ(q.rowsAffected(), 1);
         testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES"));
         amb.ui.answerMessage(Button::Ok);
-        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        comoUsuario::pressiona(f.BtnOk);
         ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
     }
     ASSERT_EQ(amb.ui.calls().size(), 1);

@@ -1,11 +1,14 @@
 #pragma once
 // What the report screens' tests read off a screen as its user meets it: the controls the
-// Tab key visits, and how a check box draws its box; and the answer their look-ups take.
+// Tab key visits, and how a check box draws its box; and the answer a user gives their
+// application-code look-up.
 #include "components/FrmPesquisaVinculo.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -61,7 +64,8 @@ inline QImage caixaDe(QCheckBox *c)
     return img.copy(QRect(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13));
 }
 
-// A scripted answer that picks a code in the application-code look-up and confirms it.
+// A scripted answer that picks a code in the application-code look-up as a user does: the
+// code's line clicked in the tree, then "Confirmar".
 inline std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
 {
     return [grupo, codigo](QWidget &w) {
@@ -75,10 +79,13 @@ inline std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const 
                 if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
                     achado = p.TreeView1->topLevelItem(i)->child(j);
         EXPECT_NE(achado, nullptr) << rotulo.toStdString();
-        if (achado)
-            p.TreeView1->setCurrentItem(achado);
-        p.hide();
-        return int(QDialog::Accepted);
+        if (!achado || !comoUsuario::clicaCelula(p.TreeView1, p.TreeView1->indexFromItem(achado))
+            || !comoUsuario::pressiona(p.BtnConfirmar)) {
+            p.reject();
+            return int(QDialog::Rejected);
+        }
+        EXPECT_FALSE(p.isVisible());
+        return p.result();
     };
 }
 

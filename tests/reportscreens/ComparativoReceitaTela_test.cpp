@@ -5,6 +5,8 @@
 #include "../reports/ComparativoReceitaFixture.h"
 #include "CadeiaTab.h"
 #include "ComoUsuario.h"
+#include "../components/PassosDoUsuario.h"
+#include "PassosDoDesigner.h"
 #include "ScriptedUi.h"
 #include "TextoLongo.h"
 
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +54,20 @@ struct Ambiente : comparativoreceita::teste::Ambiente
     }
     TTelasRelatorioWidgets widgets{ctx.interacao()};
 };
+
+// The scope chosen by a click on its button: 0 all entities, 1 one entity, 2 a group.
+void escolheEscopo(TfrmconsolidacaocomparaReceita &tela, int escopo)
+{
+    comoUsuario::pressiona(tela.findChild<QRadioButton *>(u"REntidade%1"_s.arg(escopo)));
+}
+
+// A code typed into the revenue code edit of the page "Receita", and Enter.
+void digitaCodigo(TfrmconsolidacaocomparaReceita &tela, const QString &digitos)
+{
+    testsupport::mostraPaginaDe(tela.EdCategoria);
+    comoUsuario::teclas(tela.EdCategoria, digitos);
+    comoUsuario::tecla(tela.EdCategoria, Qt::Key_Return);
+}
 
 } // namespace
 
@@ -80,28 +97,26 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
                 EXPECT_TRUE(d->botao()->isVisible());
                 EXPECT_GT(d->botao()->width(), 8);
             }
-            tela.EdCategoria->setFocus();
-            QTest::keyClicks(tela.EdCategoria, u"1112"_s);
-            QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
-            QTest::keyClicks(tela.EdCategoria, u"1112"_s);
-            QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
-            QTest::keyClicks(tela.EdCategoria, u"111250"_s);
+            digitaCodigo(tela, u"1112"_s);
+            digitaCodigo(tela, u"1112"_s);
+            comoUsuario::teclas(tela.EdCategoria, u"111250"_s);
             EXPECT_EQ(tela.EdCategoria->displayText(), u"1112.50.__.__"_s);
             tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-codigo.png"));
-            QTest::keyClick(tela.EdCategoria, Qt::Key_Down);
+            comoUsuario::tecla(tela.EdCategoria, Qt::Key_Down);
             ASSERT_EQ(tela.Chconta->count(), 2);
             EXPECT_EQ(tela.Chconta->item(0)->text(), u"1112.  .  .  "_s);
             EXPECT_EQ(tela.Chconta->item(1)->text(), u"1112.50.  .  "_s);
             EXPECT_FALSE(tela.Chconta->isHidden());
-            tela.defineEscopo(2);
+            testsupport::mostraPaginaDe(tela.REntidade);
+            escolheEscopo(tela, 2);
             EXPECT_TRUE(tela.PAINELGRUPO->isVisible());
             EXPECT_FALSE(tela.PAINELEMPRESA->isVisible());
             tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita.png"));
             // Dates missing.
             ScriptedUi ui(a.ctx);
             ui.answerMessage(Button::Ok);
-            tela.DATAINICIAL->clear();
-            tela.BtnImprimir->click();
+            comoUsuario::digita(tela.DATAINICIAL, QString());
+            comoUsuario::pressiona(tela.BtnImprimir);
             EXPECT_EQ(ui.calls().last().title, u"Atenção"_s);
             EXPECT_EQ(ui.calls().last().text, u"Especifique a data inicial!"_s);
         }
@@ -144,13 +159,13 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
             relogio.stop();
             formulario = g->Formulario;
             linhas = g->lvRelatorios->topLevelItemCount();
-            g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
+            comoUsuario::clicaCelula(g->lvRelatorios, g->lvRelatorios->indexFromItem(g->lvRelatorios->topLevelItem(0)));
             g->grab().save(testsupport::pastaCapturas() + QStringLiteral("/gerenciador-do-comparativo-receita.png"));
-            g->btnSair->click();
+            comoUsuario::pressiona(g->btnSair);
         }
     });
     relogio.start();
-    tela.BtnLayout->click();
+    comoUsuario::pressiona(tela.BtnLayout);
     EXPECT_EQ(formulario, u"FRMCONSOLIDACAOCOMPARARECEITA"_s);
     EXPECT_EQ(linhas, 1);
     // The design data stays open (no rows, every field) for the manager and its designer.
@@ -173,31 +188,30 @@ TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     ASSERT_EQ(tela.ckVinculo->count(), 1);
     EXPECT_EQ(tela.ckVinculo->item(0)->text(), u"001.0001-LIVRE"_s);
-    tela.ckVinculo->item(0)->setCheckState(Qt::Checked);
-    tela.edVingrupo->setText(u"001"_s);
-    tela.edVingrupoExit();
-    tela.edVinCodigo->setText(u"00"_s);
-    tela.edVinCodigoExit();
+    testsupport::mostraPaginaDe(tela.ckVinculo);
+    comoUsuario::marca(tela.ckVinculo->item(0));
+    comoUsuario::digita(tela.edVingrupo, u"001"_s);
+    comoUsuario::digita(tela.edVinCodigo, u"00"_s);
     EXPECT_FALSE(tela.ckVinculo->isEnabled());
     EXPECT_EQ(tela.ckVinculo->item(0)->checkState(), Qt::Unchecked);
-    tela.edVingrupo->clear();
-    tela.edVinCodigoExit();
+    // The group emptied, and the code edit left again.
+    comoUsuario::digita(tela.edVingrupo, QString());
+    comoUsuario::digita(tela.edVinCodigo, QString());
     EXPECT_TRUE(tela.ckVinculo->isEnabled());
     // An unknown prefix: its message, then the look-up (cancelled).
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok).answerModal(0);
-    tela.edVingrupo->setText(u"9"_s);
-    tela.edVingrupoExit();
+    testsupport::digitaESai(tela.edVingrupo, u"9"_s);
     EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
     EXPECT_EQ(ui.calls().at(0).text, u"Não existem vinculos iniciando com 9"_s);
     // An unknown entity code opens the entity look-up; cancelled, the code stays, no name.
+    testsupport::mostraPaginaDe(tela.REntidade);
+    escolheEscopo(tela, 1);
     ui.answerModal(0);
-    tela.editempresa->setText(u"55"_s);
-    tela.editempresaExit2();
+    testsupport::digitaESai(tela.editempresa, u"55"_s);
     EXPECT_EQ(tela.editempresa->text(), u"55"_s);
     EXPECT_TRUE(tela.LABELEMPRESA->text().isEmpty());
-    tela.editempresa->setText(u"2"_s);
-    tela.editempresaExit2();
+    comoUsuario::digita(tela.editempresa, u"2"_s);
     EXPECT_EQ(tela.LABELEMPRESA->text(), u"CAMARA DE AURORA"_s);
 }
 
@@ -205,15 +219,12 @@ TEST(TelaComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
 {
     Ambiente a;
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-    tela.DATAINICIAL->setFocus();
-    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Return);
+    ASSERT_TRUE(comoUsuario::ativa(tela));
+    comoUsuario::tecla(tela.DATAINICIAL, Qt::Key_Return);
     EXPECT_TRUE(tela.DATAFINAL->hasFocus());
-    QTest::keyClick(tela.DATAFINAL, Qt::Key_Up);
+    comoUsuario::tecla(tela.DATAFINAL, Qt::Key_Up);
     EXPECT_TRUE(tela.DATAINICIAL->hasFocus());
-    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Down);
+    comoUsuario::tecla(tela.DATAINICIAL, Qt::Key_Down);
     EXPECT_TRUE(tela.DATAFINAL->hasFocus());
 }
 
@@ -230,21 +241,23 @@ TEST(TelaComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
         g.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
         ui.answerInput(true, u"Descrição curta"_s);
-        g.BtnNovo->click();
+        comoUsuario::pressiona(g.BtnNovo);
         ASSERT_EQ(g.lvRelatorios->topLevelItemCount(), 1);
-        g.lvRelatorios->setCurrentItem(g.lvRelatorios->topLevelItem(0));
+        comoUsuario::clicaCelula(g.lvRelatorios, g.lvRelatorios->indexFromItem(g.lvRelatorios->topLevelItem(0)));
         ui.answerModal([](QWidget &w) {
             auto &d = dynamic_cast<TFDesignerLayout &>(w);
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
             // The break fields offered are the report's.
             EXPECT_GE(d.cbQuebra->findText(u"FONTE_STN"_s), 0);
-            EXPECT_TRUE(d.selecionaComponente(u"ppLabel3"_s));
-            d.edTexto->selectAll();
-            QTest::keyClicks(d.edTexto, u"DESCRICAO DA RECEITA"_s);
+            EXPECT_TRUE(testsupport::clicaComponente(d, u"ppLabel3"_s));
+            comoUsuario::digita(d.edTexto, u"DESCRICAO DA RECEITA"_s);
+            d.hide();
             return 1;
         });
         ui.answerMessage(Button::Yes);
-        g.BtnAlterar->click();
-        g.BtnPadrao->click();
+        comoUsuario::pressiona(g.BtnAlterar);
+        comoUsuario::pressiona(g.BtnPadrao);
         EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), u"S"_s);
     }
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
@@ -263,26 +276,24 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
 {
     Ambiente a;
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
-    tela.show();
-    tela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
-    tela.DATAINICIAL->setDate(QDate(2024, 3, 1));
-    tela.DATAFINAL->setDate(QDate(2024, 4, 30));
+    ASSERT_TRUE(comoUsuario::ativa(tela));
+    comoUsuario::digita(tela.DATAINICIAL, u"01032024"_s);
+    comoUsuario::digita(tela.DATAFINAL, u"30042024"_s);
     for (int i = 0; i < tela.lista->count(); ++i)
-        tela.lista->item(i)->setCheckState(Qt::Unchecked);
-    tela.DATAFINAL->setFocus();
+        testsupport::desmarca(tela.lista->item(i));
+    comoUsuario::clica(tela.DATAFINAL);
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok);
-    tela.BtnImprimir->click();
+    comoUsuario::pressiona(tela.BtnImprimir);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, u"Especifique pelo menos um totalizador!"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.lista->hasFocus(); }));
 
-    tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
+    comoUsuario::marca(tela.lista->item(0)); // ENTIDADE
     a.relatorios->defineTelas(&a.telas);
     QString texto;
     a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
-    tela.BtnImprimir->click();
+    comoUsuario::pressiona(tela.BtnImprimir);
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
 }
@@ -298,12 +309,12 @@ TEST(TelaComparativoReceita, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    tela.DATAINICIAL->setDate(QDate(2024, 3, 1));
-    tela.DATAFINAL->setDate(QDate(2024, 4, 30));
-    tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
+    comoUsuario::digita(tela.DATAINICIAL, u"01032024"_s);
+    comoUsuario::digita(tela.DATAFINAL, u"30042024"_s);
+    comoUsuario::marca(tela.lista->item(0)); // ENTIDADE
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok);
-    tela.BtnImprimir->click();
+    comoUsuario::pressiona(tela.BtnImprimir);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
     EXPECT_EQ(ui.calls().at(0).text, u"O seguinte erro ocorreu...\rErro:Valor decimal fora da faixa suportada"_s);
@@ -314,7 +325,7 @@ TEST(TelaComparativoReceita, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
     a.relatorios->defineTelas(&a.telas);
     QString texto;
     a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
-    tela.BtnImprimir->click();
+    comoUsuario::pressiona(tela.BtnImprimir);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
@@ -337,15 +348,15 @@ TEST(TelaComparativoReceita, TabSegueATelaDesdeAsDatas)
     EXPECT_EQ(testsupport::cadeiaDeTab(tela.DATAINICIAL, nomes),
               testsupport::palavras("DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade0 REntidade1 REntidade2 "
                                     "chAgrupar lista BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
-    tela.defineEscopo(2);
+    // The scope clicked: from then on Tab stops at the scope's buttons once, on the one
+    // clicked (the others are reached with the arrow keys).
+    escolheEscopo(tela, 2);
     EXPECT_EQ(testsupport::cadeiaDeTab(tela.DATAINICIAL, nomes),
-              testsupport::palavras("DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade0 REntidade1 REntidade2 "
+              testsupport::palavras("DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade2 "
                                     "edgrupo spGrupo chAgrupar lista BtnLayout BtnImprimir btncancel btnLogImp "
                                     "RzPageControl1"));
-    tela.RzPageControl1->setCurrentIndex(1);
-    tela.EdCategoria->setFocus();
-    QTest::keyClicks(tela.EdCategoria, u"1112"_s);
-    QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+    comoUsuario::escolheAba(tela.RzPageControl1, 1);
+    digitaCodigo(tela, u"1112"_s);
     ASSERT_TRUE(tela.Chconta->isVisible());
     EXPECT_EQ(testsupport::cadeiaDeTab(tela.EdCategoria, nomes),
               testsupport::palavras("EdCategoria Chconta lista BtnLayout BtnImprimir btncancel btnLogImp "
@@ -365,7 +376,7 @@ TEST(TelaComparativoReceita, PaginaReceitaSemEditSolto)
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    tela.RzPageControl1->setCurrentIndex(1);
+    comoUsuario::escolheAba(tela.RzPageControl1, 1);
     QWidget *pagina = tela.RzPageControl1->currentWidget();
     ASSERT_FALSE(tela.PnTipoFicha->isVisible());
     ASSERT_FALSE(tela.Chconta->isVisible());
@@ -374,9 +385,7 @@ TEST(TelaComparativoReceita, PaginaReceitaSemEditSolto)
     auto *caixa = tela.EdCategoria->parentWidget();
     EXPECT_LT(caixa->height(), tela.EdCategoria->height() * 3) << "the box hugs the edit";
     EXPECT_LT(tela.EdCategoria->mapTo(pagina, QPoint()).y(), 40) << "the edit at the top of the page";
-    tela.EdCategoria->setFocus();
-    QTest::keyClicks(tela.EdCategoria, u"1112"_s);
-    QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+    digitaCodigo(tela, u"1112"_s);
     ASSERT_TRUE(tela.Chconta->isVisible());
     EXPECT_LT(tela.EdCategoria->mapTo(pagina, QPoint()).y(), 40);
     EXPECT_GT(tela.Chconta->height(), 60);
@@ -426,13 +435,13 @@ TEST(TelaComparativoReceita, CaixasSimplesNoEstiloDaSuite)
     EXPECT_TRUE(tela.findChildren<TEvCheckBox *>().isEmpty());
     for (QCheckBox *c : {tela.chAgrupar, tela.MostrarDetalhe}) {
         SCOPED_TRACE(c->objectName().toStdString());
-        c->setChecked(true);
+        comoUsuario::marca(c, true);
         EXPECT_EQ(testsupport::caixaDe(c), marcada);
         EXPECT_NE(testsupport::caixaDe(c).pixelColor(2, 2), QColor(0x00, 0x80, 0x00));
-        c->setChecked(false);
+        comoUsuario::marca(c, false);
         EXPECT_EQ(testsupport::caixaDe(c), desmarcada);
     }
-    tela.chAgrupar->setChecked(true);
+    comoUsuario::marca(tela.chAgrupar, true);
     tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-caixas.png"));
 }
 
@@ -466,20 +475,18 @@ TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
             tela.grab().save(testsupport::pastaCapturas() + u"/comparativo-receita-nomes-"_s + sufixo + u"-"_s + nome
                              + u".png"_s);
         };
-        tela.defineEscopo(1);
-        tela.editempresa->setText(u"1"_s);
-        tela.editempresaExit2();
+        escolheEscopo(tela, 1);
+        comoUsuario::digita(tela.editempresa, u"1"_s);
         passo(u"entidade"_s);
-        tela.defineEscopo(2);
-        tela.edgrupo->setText(u"7"_s);
-        tela.edgrupoExit();
+        escolheEscopo(tela, 2);
+        comoUsuario::digita(tela.edgrupo, u"7"_s);
         passo(u"grupo"_s);
-        tela.RzPageControl1->setCurrentIndex(2);
+        comoUsuario::escolheAba(tela.RzPageControl1, 2);
         for (int i = 0; i < tela.RzPageControl2->count(); ++i) {
-            tela.RzPageControl2->setCurrentIndex(i);
+            comoUsuario::escolheAba(tela.RzPageControl2, i);
             if (tela.RzPageControl2->tabText(i) == u"Vínculo"_s) {
                 ui.answerModal(testsupport::escolheVinculo(u"001"_s, u"0001"_s));
-                tela.btnconsultaPre->click();
+                comoUsuario::pressiona(tela.btnconsultaPre);
             }
             passo(u"fonte"_s + QString::number(i));
         }
@@ -492,11 +499,10 @@ TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
                     continue;
                 }
                 if (l == tela.LABELEMPRESA || l == tela.LBLGRUPO) {
-                    tela.RzPageControl1->setCurrentIndex(0);
-                    tela.defineEscopo(l == tela.LABELEMPRESA ? 1 : 2);
+                    comoUsuario::escolheAba(tela.RzPageControl1, 0);
+                    escolheEscopo(tela, l == tela.LABELEMPRESA ? 1 : 2);
                 } else {
-                    tela.RzPageControl1->setCurrentIndex(2);
-                    tela.RzPageControl2->setCurrentWidget(l->parentWidget());
+                    testsupport::mostraPaginaDe(l);
                 }
                 assenta();
                 EXPECT_TRUE(rotulo->isVisible());

@@ -2,7 +2,9 @@
 // combos, the scope panels, a print to PDF from the screen's controls, and its pictures.
 #include "AmbienteTeste.h"
 #include "../reports/ComparativoDespesaFixture.h"
+#include "../components/PassosDoUsuario.h"
 #include "CadeiaTab.h"
+#include "PassosDoDesigner.h"
 
 #include "components/EvCheckBox.h"
 #include "components/FonteSTN.h"
@@ -12,6 +14,7 @@
 #include "components/EvXPStyle.h"
 #include "components/RotuloNome.h"
 #include "data/Configuracao.h"
+#include "pcasp/dmPCASP.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "printing/FormatoLayout.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTest>
@@ -124,11 +129,11 @@ TEST(TelaComparativoDespesa, DesignStateAndPictures)
     EXPECT_TRUE(s.datafinal->DateEmpty());
     EXPECT_EQ(s.datainicial->DateText(), s.datafinal->DateText());
     salva(s, "comparativo-despesa-geral");
-    s.RzPageControl1->setCurrentIndex(1);
+    comoUsuario::escolheAba(s.RzPageControl1, 1);
     salva(s, "comparativo-despesa-despesa");
-    s.RzPageControl1->setCurrentIndex(2);
+    comoUsuario::escolheAba(s.RzPageControl1, 2);
     salva(s, "comparativo-despesa-fonte");
-    s.btnLogImp->click();
+    comoUsuario::pressiona(s.btnLogImp);
     EXPECT_EQ(t.log, QStringLiteral("frmconsolidacaoDespesaCat1"));
 }
 
@@ -137,26 +142,24 @@ TEST(TelaComparativoDespesa, GroupingCombosOfferEachLabelOnce)
     Ambiente a;
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
-    s.CarregaComboBox(QStringLiteral("1"));
+    // The list fills as it opens.
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
     ASSERT_EQ(s.CboAgrupa[0]->count(), 31);
     EXPECT_EQ(s.CboAgrupa[0]->itemText(0), QString());
     EXPECT_EQ(s.CboAgrupa[0]->itemText(5), QStringLiteral("Função"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
     EXPECT_TRUE(s.CboAgrupa[1]->isVisible());
-    s.CarregaComboBox(QStringLiteral("2"));
+    testsupport::escolheNaLista(s.CboAgrupa[1], QStringLiteral("SubFunção"));
     EXPECT_FALSE(itens(s.CboAgrupa[1]).contains(QStringLiteral("Função")));
     EXPECT_EQ(s.CboAgrupa[1]->count(), 30);
-    s.CboAgrupa[1]->setCurrentText(QStringLiteral("SubFunção"));
     EXPECT_TRUE(s.CboAgrupa[2]->isVisible());
     // The empty item clears a level and hides the later ones.
-    s.CboAgrupa[0]->setCurrentIndex(0);
+    testsupport::escolheNaLista(s.CboAgrupa[0], QString());
     EXPECT_FALSE(s.CboAgrupa[1]->isVisible());
     EXPECT_FALSE(s.CboAgrupa[2]->isVisible());
     EXPECT_EQ(s.CboAgrupa[1]->count(), 0);
     // "Limpar Agrupamento" leaves level 1 only, with an empty list.
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Poder"));
-    s.btngrupo->click();
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Poder"));
+    comoUsuario::pressiona(s.btngrupo);
     EXPECT_EQ(s.CboAgrupa[0]->count(), 0);
     EXPECT_FALSE(s.CboAgrupa[1]->isVisible());
 }
@@ -167,21 +170,16 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     s.ArquivoImpressao = a.pdf();
-    s.REntidade->button(1)->click();
+    comoUsuario::pressiona(s.REntidade->button(1));
     EXPECT_TRUE(s.PAINELEMPRESA->isVisible());
     EXPECT_FALSE(s.PAINELGRUPO->isVisible());
-    s.editempresa->setFocus();
-    QTest::keyClicks(s.editempresa, QStringLiteral("1"));
-    s.edgrupo->setFocus();
-    s.editempresa->clearFocus();
-    QTest::keyClick(s.editempresa, Qt::Key_Tab);
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
-    s.chFicha->click();
+    comoUsuario::digita(s.editempresa, QStringLiteral("1"));
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::pressiona(s.chFicha);
     salva(s, "comparativo-despesa-preenchida");
-    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    comoUsuario::pressiona(s.BtnImprimir);
     const QString texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("PREFEITURA DE LAVRAS"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("FICHA ")));
@@ -198,28 +196,27 @@ TEST(TelaComparativoDespesa, CodeFilterEditsNarrowThePrint)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     s.ArquivoImpressao = a.pdf();
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
-    s.RzPageControl1->setCurrentIndex(1);
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolheAba(s.RzPageControl1, 1);
+    // The code typed and Enter; the list the entry opens closed with Escape.
     const auto digita = [](TZOLVComboBoxCheck *f, const QString &digitos) {
-        f->edtCodigo->setFocus();
-        f->edtCodigo->setCursorPosition(0);
-        QTest::keyClicks(f->edtCodigo, digitos);
-        QTest::keyClick(f->edtCodigo, Qt::Key_Return);
-        f->cbLista->hidePopup();
+        comoUsuario::digita(f->edtCodigo, digitos, {}, false);
+        comoUsuario::tecla(f->edtCodigo, Qt::Key_Return);
+        if (f->cbLista->view()->isVisible())
+            comoUsuario::tecla(f->cbLista->view(), Qt::Key_Escape);
     };
     digita(s.cbCatecEcon, QStringLiteral("3390"));
     EXPECT_TRUE(s.lblCatecEcon->isVisible());
     salva(s, "comparativo-despesa-filtro-codigos");
-    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    comoUsuario::pressiona(s.BtnImprimir);
     QString texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.500,00 100,00 820,00 0,00 520,00 0,00 420,00 400,00 680,00")))
         << texto.toStdString();
     digita(s.cbFuncional, QStringLiteral("12361000120010000"));
     QFile::remove(a.pdf());
-    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    comoUsuario::pressiona(s.BtnImprimir);
     texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")))
         << texto.toStdString();
@@ -236,7 +233,7 @@ TEST(TelaComparativoDespesa, ReservationChoiceReadOnShowAndWrittenBackOnClose)
         Tela t(a);
         EXPECT_FALSE(t.tela.ckReserva->isVisible());
         EXPECT_TRUE(guardado().isNull());
-        t.tela.btncancel->click();
+        comoUsuario::pressiona(t.tela.btncancel);
         EXPECT_EQ(guardado().toString(), QStringLiteral("T"));
     }
     for (const char *valor : {"F", "T"}) {
@@ -262,24 +259,23 @@ TEST(TelaComparativoDespesa, ApplicationCodeEdits)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB")});
-    s.ckVinculo->item(0)->setCheckState(Qt::Checked);
+    testsupport::mostraPaginaDe(s.ckVinculo);
+    comoUsuario::marca(s.ckVinculo->item(0));
     t.ui.answerMessage(platform::ui::Button::Ok).answerModal(0);
-    s.edVingrupo->setText(QStringLiteral("9"));
-    emit s.edVingrupo->editingFinished();
+    testsupport::digitaESai(s.edVingrupo, QStringLiteral("9"));
     ASSERT_EQ(t.ui.calls().size(), 2u);
     EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
     EXPECT_EQ(t.ui.calls().at(0).text, QStringLiteral("Não existem vinculos iniciando com 9"));
     EXPECT_EQ(t.ui.calls().at(1).kind, platform::ui::CallKind::Modal);
-    s.edVingrupo->setText(QStringLiteral("101"));
-    emit s.edVingrupo->editingFinished();
+    comoUsuario::digita(s.edVingrupo, QStringLiteral("101"));
     EXPECT_TRUE(s.ckVinculo->isEnabled());
-    s.edVinCodigo->setText(QStringLiteral("00"));
-    emit s.edVinCodigo->editingFinished();
+    comoUsuario::digita(s.edVinCodigo, QStringLiteral("00"));
     EXPECT_EQ(t.ui.calls().size(), 2u);
     EXPECT_FALSE(s.ckVinculo->isEnabled());
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Unchecked);
-    s.edVingrupo->clear();
-    emit s.edVinCodigo->editingFinished();
+    // The group emptied, and the code edit left again.
+    comoUsuario::digita(s.edVingrupo, QString());
+    comoUsuario::digita(s.edVinCodigo, QString());
     EXPECT_TRUE(s.ckVinculo->isEnabled());
 }
 
@@ -299,16 +295,17 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
         "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.550', 'Salario-educacao');"));
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
-    s.RzPageControl1->setCurrentIndex(2);
-    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(3);
+    comoUsuario::escolheAba(s.RzPageControl1, 2);
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 3);
     EXPECT_EQ(s.SpeedButton1->toolTip(), QStringLiteral("Consulta tabela de Vinculos"));
     EXPECT_EQ(s.btnconsultaPre->toolTip(), QStringLiteral("Consulta tabela de Vinculos"));
     EXPECT_TRUE(s.SpeedButton1->isVisible());
     EXPECT_TRUE(s.btnconsultaPre->isVisible());
     salva(s, "comparativo-despesa-vinculo");
-    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 4);
     EXPECT_TRUE(s.BtnFonteSTN->isVisible());
     salva(s, "comparativo-despesa-fonte-stn");
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 3);
 
     // The screen's own list, from the registry: each code with its name, cut at 50.
     QStringList linhas;
@@ -317,7 +314,7 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("101.001-FUNDEB"),
                                    QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN")}));
     t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
-    s.SpeedButton1->click();
+    comoUsuario::pressiona(s.SpeedButton1);
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Checked);
 
     // The list line is matched whole, the name cut at 50 characters.
@@ -327,41 +324,47 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
                                    QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQ"),
                                    QStringLiteral("101.002-salario educacao de um nome bem mais longo que cin")});
     t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("002")));
-    s.SpeedButton1->click();
+    comoUsuario::pressiona(s.SpeedButton1);
     QList<Qt::CheckState> marcas;
     for (int i = 0; i < s.ckVinculo->count(); ++i)
         marcas << s.ckVinculo->item(i)->checkState();
     EXPECT_EQ(marcas, (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Unchecked}));
     // Cancelled: nothing more is ticked.
     t.ui.answerModal(int(QDialog::Rejected));
-    s.SpeedButton1->click();
+    comoUsuario::pressiona(s.SpeedButton1);
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Unchecked);
 
     t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
-    s.btnconsultaPre->click();
+    comoUsuario::pressiona(s.btnconsultaPre);
     EXPECT_EQ(s.edVingrupo->text(), QStringLiteral("101"));
     EXPECT_EQ(s.edVinCodigo->text(), QStringLiteral("001"));
     EXPECT_EQ(s.focusWidget(), s.edVingrupo);
 
     // The STN source look-up: picked, then cancelled (the edit stays empty).
-    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
-    s.EdFonteSTN->setText(QStringLiteral("9.999"));
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 4);
+    // A code typed, the focus left in the edit (the button takes no focus from a click).
+    comoUsuario::digita(s.EdFonteSTN, QStringLiteral("9999"), {}, false);
     t.ui.answerModal([](QWidget &w) {
+        // The source's line clicked, then "Confirmar".
         auto &f = dynamic_cast<TFrmFonteSTN &>(w);
         f.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
-        for (f.CDSFonteSTN.first(); !f.CDSFonteSTN.eof(); f.CDSFonteSTN.next())
-            if (f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString() == QLatin1String("1.550"))
-                break;
-        EXPECT_FALSE(f.CDSFonteSTN.eof());
-        f.hide();
-        return int(QDialog::Accepted);
+        int linha = -1;
+        for (int i = 0; i < f.CDSFonteSTN.recordCount(); ++i)
+            if (f.CDSFonteSTN.recordAt(i).text(QStringLiteral("FONTE_STN")) == QLatin1String("1.550"))
+                linha = i;
+        EXPECT_GE(linha, 0);
+        if (linha < 0 || !comoUsuario::clicaCelula(f.DBGrid1, linha, 0) || !comoUsuario::pressiona(f.BtnConfirmar)) {
+            f.reject();
+            return int(QDialog::Rejected);
+        }
+        return f.result();
     });
-    s.BtnFonteSTN->click();
+    comoUsuario::pressiona(s.BtnFonteSTN);
     EXPECT_EQ(s.EdFonteSTN->text(), QStringLiteral("1.550"));
     EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
     t.ui.answerModal(int(QDialog::Rejected));
-    s.BtnFonteSTN->click();
+    comoUsuario::pressiona(s.BtnFonteSTN);
     EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("_.___")); // the mask, nothing typed
     EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
 }
@@ -419,13 +422,14 @@ TEST(TelaComparativoDespesa, LayoutMenuEditsTheLayoutFile)
         maximizado = d->windowState().testFlag(Qt::WindowMaximized);
         nomeDesigner = d->objectName();
         d->show();
-        EXPECT_TRUE(d->selecionaComponente(QStringLiteral("TIT")));
-        d->spFonte->setValue(14);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        EXPECT_TRUE(testsupport::clicaComponente(*d, QStringLiteral("TIT")));
+        testsupport::digitaMedida(d->spFonte, QStringLiteral("14"));
         salva(*d, "comparativo-despesa-designer");
         d->hide();
         return 1;
     });
-    s.VisualizarLayoutdeImpresso1->trigger();
+    s.VisualizarLayoutdeImpresso1->trigger(); // the menu no control shows: its item's own handler
     ASSERT_EQ(t.ui.calls().size(), 2u);
     EXPECT_EQ(t.ui.calls().at(0).kind, CallKind::Message);
     EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
@@ -496,7 +500,7 @@ TEST(TelaComparativoDespesa, RestoreLayoutDeletesTheFileAndCloses)
         if (comArquivo)
             gravaArquivo(arquivo, "MERAX-LAYOUT 1\n");
         t.ui.answerMessage(Button::No);
-        s.RestaurarLayoutInicial1->trigger();
+        s.RestaurarLayoutInicial1->trigger(); // the menu no control shows: its item's own handler
         ASSERT_EQ(t.ui.calls().size(), 1u);
         EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("ATENÇÃO"));
         EXPECT_EQ(t.ui.calls().at(0).text, pergunta);
@@ -522,9 +526,19 @@ TEST(TelaComparativoDespesa, DetailedSourceEditLooksTheCodeUp)
     Ambiente a;
     a.inst.exercicio.runSql(
         QStringLiteral("INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 1001, 'RECURSOS ORDINARIOS');"));
+    // The second data module, as the program makes it: it answers that this entity (MG,
+    // 2023) details its sources, so the edit shows.
+    TdmPCASP pcasp(
+        a.ctx.interacao(), a.dm->Conexao.connection(), a.dm->ConexaoPCASP.connection(), 1,
+        [&a](const QString &modulo, const QString &parametro) { return a.dm->RETORNA_PARAMETRO(modulo, parametro); },
+        [&a](platform::db::Connection &c) { a.dm->abreConexao(c); });
+    pcasp.PCASP_OBJ = a.dm->PCASP_OBJ;
+    a.ctx.dmPCASP = &pcasp;
+    const auto semModulo = qScopeGuard([&a] { a.ctx.dmPCASP = nullptr; });
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     ASSERT_NE(s.BtnFonro, nullptr);
+    ASSERT_FALSE(s.PnFonro->isHidden());
     EXPECT_EQ(s.EdFonro->maxLength(), 8);
     QSignalSpy cliques(s.BtnFonro, &QToolButton::clicked);
     const struct
@@ -532,10 +546,10 @@ TEST(TelaComparativoDespesa, DetailedSourceEditLooksTheCodeUp)
         const char *codigo;
         int cliques;
     } casos[] = {{"1001", 0}, {" 1001 ", 0}, {"", 0}, {"   ", 0}, {"9999", 1}, {"1001'--", 1}, {"12a", 1}};
+    testsupport::mostraPaginaDe(s.EdFonro);
     for (const auto &c : casos) {
         cliques.clear();
-        s.EdFonro->setText(QString::fromLatin1(c.codigo));
-        emit s.EdFonro->editingFinished();
+        testsupport::digitaESai(s.EdFonro, QString::fromLatin1(c.codigo));
         EXPECT_EQ(cliques.size(), c.cliques) << c.codigo;
     }
     // The button has no action of its own: nothing was asked of the user.
@@ -549,11 +563,10 @@ TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     s.ArquivoImpressao = a.pdf();
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
-    s.BtnImprimirClick();
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::pressiona(s.BtnImprimir);
     EXPECT_FALSE(s.aguarde().visivel());
     EXPECT_EQ(s.aguarde().janela(), nullptr);
     EXPECT_TRUE(QFile::exists(a.pdf()));
@@ -569,12 +582,11 @@ TEST(TelaComparativoDespesa, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     s.ArquivoImpressao = a.pdf();
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
     t.ui.answerMessage(Button::Ok);
-    s.BtnImprimir->click();
+    comoUsuario::pressiona(s.BtnImprimir);
     ASSERT_EQ(t.ui.calls().size(), 1);
     EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
     EXPECT_EQ(t.ui.calls().at(0).text,
@@ -608,25 +620,21 @@ TEST(TelaComparativoDespesa, TypingInAGroupingComboSelectsFromItsList)
     Ambiente a;
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
-    s.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
     QComboBox *nivel1 = s.CboAgrupa[0];
-    nivel1->setFocus();
     ASSERT_EQ(nivel1->count(), 0);
-    QTest::keyClicks(nivel1, QStringLiteral("F"));
+    comoUsuario::teclas(nivel1, QStringLiteral("F"));
     EXPECT_EQ(nivel1->currentText(), QStringLiteral("Função"));
     EXPECT_EQ(nivel1->count(), 31);
     EXPECT_TRUE(QTest::qWaitFor([&] { return nivel1->view()->isVisible(); }));
     salva(*nivel1->view()->window(), "comparativo-despesa-agrupa-digitado");
-    nivel1->hidePopup();
+    comoUsuario::tecla(nivel1->view(), Qt::Key_Escape);
     EXPECT_TRUE(s.CboAgrupa[1]->isVisible());
     // The next level offers what level 1 did not take.
     QComboBox *nivel2 = s.CboAgrupa[1];
-    nivel2->setFocus();
-    QTest::keyClicks(nivel2, QStringLiteral("S"));
+    comoUsuario::teclas(nivel2, QStringLiteral("S"));
     EXPECT_EQ(nivel2->currentText(), QStringLiteral("SubFunção"));
     EXPECT_FALSE(itens(nivel2).contains(QStringLiteral("Função")));
-    nivel2->hidePopup();
+    comoUsuario::tecla(nivel2->view(), Qt::Key_Escape);
     EXPECT_TRUE(s.CboAgrupa[2]->isVisible());
 }
 
@@ -640,21 +648,20 @@ TEST(TelaComparativoDespesa, SourceEditCarriesTheSourceMask)
         QStringLiteral("INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.540', 'Transferencias do FUNDEB');"));
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
-    s.RzPageControl1->setCurrentIndex(2);
-    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
+    comoUsuario::escolheAba(s.RzPageControl1, 2);
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 4);
     EXPECT_EQ(s.EdFonteSTN->inputMask(), QStringLiteral("0.000;_"));
     EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("_.___"));
     EXPECT_TRUE(s.FonteSTNDigitada().trimmed().startsWith(QLatin1Char('.')));
-    s.EdFonteSTN->setFocus();
-    s.EdFonteSTN->home(false);
-    QTest::keyClicks(s.EdFonteSTN, QStringLiteral("1a5 4"));
+    comoUsuario::tecla(s.EdFonteSTN, Qt::Key_Home);
+    comoUsuario::teclas(s.EdFonteSTN, QStringLiteral("1a5 4"));
     EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("1.54_"));
     EXPECT_EQ(s.FonteSTNDigitada(), QStringLiteral("1.54 "));
     salva(s, "comparativo-despesa-fonte-mascara");
-    QTest::keyClicks(s.EdFonteSTN, QStringLiteral("0"));
+    comoUsuario::teclas(s.EdFonteSTN, QStringLiteral("0"));
     EXPECT_EQ(s.FonteSTNDigitada(), QStringLiteral("1.540"));
     // A code of the registry, left: the STN source list is emptied of checks and disabled.
-    emit s.EdFonteSTN->editingFinished();
+    comoUsuario::tecla(s.EdFonteSTN, Qt::Key_Tab);
     EXPECT_FALSE(s.ckFonte_STN->isEnabled());
     EXPECT_TRUE(t.ui.calls().isEmpty());
 }
@@ -701,14 +708,13 @@ TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
     s.ArquivoImpressao = a.pdf();
-    s.REntidade->button(2)->click();
-    s.edgrupo->setText(QStringLiteral("8"));
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    comoUsuario::pressiona(s.REntidade->button(2));
+    comoUsuario::digita(s.edgrupo, QStringLiteral("8"));
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
     ui.answerMessage(Button::Ok);
-    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    comoUsuario::pressiona(s.BtnImprimir);
     ASSERT_EQ(ui.calls().size(), 1u);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"));
     EXPECT_EQ(ui.assinaturaAntes, QList<int>{1});
@@ -769,24 +775,24 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
         quebras = itensDe(d.cbQuebra);
         pipelines = itensDe(d.cbPipelineNovo);
         principais = itensDe(d.cbCampoNovo);
-        d.selecionaBanda(bandaFicha);
-        d.cbCampoNovo->setCurrentText(QStringLiteral("PERC_EMPATUAL_DOTAC"));
-        d.btnAdicionaCampo->click();
+        testsupport::clicaBanda(d, bandaFicha);
+        comoUsuario::escolhe(d.cbCampoNovo, QStringLiteral("PERC_EMPATUAL_DOTAC"));
+        comoUsuario::pressiona(d.btnAdicionaCampo);
         percentual = d.lblComponente->text();
-        d.spX->setValue(62);
-        d.spLargura->setValue(18);
-        d.selecionaBanda(bandaResumo);
-        d.cbPipelineNovo->setCurrentIndex(d.cbPipelineNovo->findData(QStringLiteral("ppDBPipeline6")));
+        testsupport::digitaMedida(d.spX, QStringLiteral("62"));
+        testsupport::digitaMedida(d.spLargura, QStringLiteral("18"));
+        testsupport::clicaBanda(d, bandaResumo);
+        comoUsuario::escolhe(d.cbPipelineNovo, d.cbPipelineNovo->findData(QStringLiteral("ppDBPipeline6")));
         cargos = itensDe(d.cbCampoNovo);
-        d.cbCampoNovo->setCurrentText(QStringLiteral("NOME_AUTORIDADE"));
-        d.btnAdicionaCampo->click();
+        comoUsuario::escolhe(d.cbCampoNovo, QStringLiteral("NOME_AUTORIDADE"));
+        comoUsuario::pressiona(d.btnAdicionaCampo);
         prefeito = d.lblComponente->text();
-        d.spX->setValue(40);
-        d.spY->setValue(1);
-        d.spLargura->setValue(50);
-        EXPECT_TRUE(d.selecionaComponente(percentual));
+        testsupport::digitaMedida(d.spX, QStringLiteral("40"));
+        testsupport::digitaMedida(d.spY, QStringLiteral("1"));
+        testsupport::digitaMedida(d.spLargura, QStringLiteral("50"));
+        EXPECT_TRUE(testsupport::clicaComponente(d, percentual));
         salva(d, "comparativo-despesa-designer-novo-campo");
-        d.btnFechar->click();
+        comoUsuario::pressiona(d.btnFechar);
         return d.result();
     });
     ui.answerMessage(Button::Yes); // "Deseja Salvar as Alterações..."
@@ -803,17 +809,17 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
             relogio.stop();
             dadosDeDesenho = s.Dados().query2().isActive();
             linhasDeDesenho = s.Dados().query2().recordCount();
-            g->BtnNovo->click();
+            comoUsuario::pressiona(g->BtnNovo);
             EXPECT_EQ(g->lvRelatorios->topLevelItemCount(), 1);
-            g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
-            g->BtnAlterar->click();
-            g->BtnPadrao->click();
+            comoUsuario::clicaCelula(g->lvRelatorios, g->lvRelatorios->indexFromItem(g->lvRelatorios->topLevelItem(0)));
+            comoUsuario::pressiona(g->BtnAlterar);
+            comoUsuario::pressiona(g->BtnPadrao);
             salva(*g, "comparativo-despesa-gerenciador");
-            g->btnSair->click();
+            comoUsuario::pressiona(g->btnSair);
         }
     });
     relogio.start();
-    s.BtnLayout->click();
+    comoUsuario::pressiona(s.BtnLayout);
     EXPECT_TRUE(dadosDeDesenho);
     EXPECT_EQ(linhasDeDesenho, 0);
     EXPECT_FALSE(s.Dados().query2().isActive()); // closed again after the manager
@@ -834,11 +840,10 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     // The next print takes the stored default: the percentage on each ficha's line
     // (700 of 1.200, 200 of 400, 120 of 300) and the mayor under the total.
     s.ArquivoImpressao = a.pdf();
-    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
-    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
-    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
+    comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::pressiona(s.BtnImprimir);
     const QString texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 1 3.3.90.30.00 58,33 1.200,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 2 3.1.90.11.00 50,00 400,00"))) << texto.toStdString();
@@ -872,30 +877,31 @@ TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
         testsupport::cadeiaDeTab(s.datainicial, nomes),
         testsupport::palavras(
             "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
-    s.REntidade->button(1)->click();
-    s.CarregaComboBox(QStringLiteral("1"));
-    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    // The scope clicked: from then on Tab stops at the scope's buttons once, on the one
+    // clicked (the others are reached with the arrow keys).
+    comoUsuario::pressiona(s.REntidade->button(1));
+    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
     ASSERT_TRUE(s.CboAgrupa[1]->isVisible());
     EXPECT_EQ(
         testsupport::cadeiaDeTab(s.datainicial, nomes),
         testsupport::palavras(
-            "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 editempresa SpeedButton4 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+            "datainicial datafinal Edit1 REntidade1 editempresa SpeedButton4 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
     // The page "Despesa" from its top, and the inner page "Vínculo" of "Fonte / Vínculo".
     const QStringList outras = nomes
                                + testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN "
                                                        "RzPgCtrolFiltrosFonteVinc ckVinculo SpeedButton1 edVingrupo "
                                                        "edVinCodigo btnconsultaPre");
-    s.RzPageControl1->setCurrentIndex(1);
+    comoUsuario::escolheAba(s.RzPageControl1, 1);
     EXPECT_EQ(testsupport::cadeiaDeTab(s.edlocal, outras),
               testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN CboAgrupa1 CboAgrupa2 btngrupo chFicha "
                                     "chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
-    s.RzPageControl1->setCurrentIndex(2);
-    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(3);
+    comoUsuario::escolheAba(s.RzPageControl1, 2);
+    comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, 3);
     EXPECT_EQ(testsupport::cadeiaDeTab(s.SpeedButton1, outras),
               testsupport::palavras("SpeedButton1 ckVinculo edVingrupo edVinCodigo btnconsultaPre CboAgrupa1 "
                                     "CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp "
                                     "RzPageControl1 RzPgCtrolFiltrosFonteVinc"));
-    s.RzPageControl1->setCurrentIndex(0);
+    comoUsuario::escolheAba(s.RzPageControl1, 0);
     // The period at the top of the page, the grouping column beside the pages.
     EXPECT_LT(s.datainicial->mapTo(&s, QPoint()).y(), s.Edit1->mapTo(&s, QPoint()).y());
     EXPECT_LT(s.Edit1->mapTo(&s, QPoint()).y(), s.REntidade->button(0)->mapTo(&s, QPoint()).y());
@@ -950,14 +956,25 @@ TEST(TelaComparativoDespesa, CaixasSimplesNoEstiloDaSuiteESoAsDuasDesenhadas)
     assenta();
     const QList<QCheckBox *> caixas = s.findChildren<QCheckBox *>();
     EXPECT_GE(caixas.size(), 8);
+    // Each box clicked on its page; one this exercise does not show (no user reaches it) is
+    // marked by the program, for its look.
     for (QCheckBox *c : caixas) {
         SCOPED_TRACE(c->objectName().toStdString());
-        c->setChecked(true);
+        testsupport::mostraPaginaDe(c);
+        const bool alcancavel = comoUsuario::inalcancavel(c).isEmpty();
+        const auto poe = [&](bool marca) {
+            if (alcancavel)
+                comoUsuario::marca(c, marca);
+            else
+                c->setChecked(marca);
+        };
+        poe(true);
         EXPECT_EQ(testsupport::caixaDe(c), marcada);
-        c->setChecked(false);
+        poe(false);
         EXPECT_EQ(testsupport::caixaDe(c), desmarcada);
     }
-    s.ckIntra->setChecked(true);
+    comoUsuario::escolheAba(s.RzPageControl1, 0);
+    comoUsuario::marca(s.ckIntra, true);
     for (TEvCheckBox *c : {s.chFicha, s.chDestaque}) {
         SCOPED_TRACE(c->objectName().toStdString());
         ASSERT_TRUE(c->Checked());
@@ -996,17 +1013,15 @@ TEST(TelaComparativoDespesa, NomesLongosNaoAlarganATela)
             larguras << s.width();
             salva(s, (std::string("comparativo-despesa-nomes-") + sufixo + "-" + nome).c_str());
         };
-        s.REntidade->button(1)->click();
-        s.editempresa->setText(QStringLiteral("1"));
-        emit s.editempresa->editingFinished();
+        comoUsuario::pressiona(s.REntidade->button(1));
+        comoUsuario::digita(s.editempresa, QStringLiteral("1"));
         passo("entidade");
-        s.REntidade->button(2)->click();
-        s.edgrupo->setText(QStringLiteral("7"));
-        emit s.edgrupo->editingFinished();
+        comoUsuario::pressiona(s.REntidade->button(2));
+        comoUsuario::digita(s.edgrupo, QStringLiteral("7"));
         passo("grupo");
-        s.RzPageControl1->setCurrentIndex(2);
+        comoUsuario::escolheAba(s.RzPageControl1, 2);
         for (int i = 0; i < s.RzPgCtrolFiltrosFonteVinc->count(); ++i) {
-            s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(i);
+            comoUsuario::escolheAba(s.RzPgCtrolFiltrosFonteVinc, i);
             passo(("fonte" + std::to_string(i)).c_str());
         }
         if (longos) {
@@ -1021,8 +1036,8 @@ TEST(TelaComparativoDespesa, NomesLongosNaoAlarganATela)
                 EXPECT_TRUE(rotulo->cortado());
                 EXPECT_TRUE(rotulo->textoMostrado().endsWith(QStringLiteral("…")));
                 EXPECT_TRUE(rotulo->text().startsWith(rotulo->textoMostrado().chopped(1)));
-                s.RzPageControl1->setCurrentIndex(0);
-                s.REntidade->button(l == s.LABELEMPRESA ? 1 : 2)->click();
+                comoUsuario::escolheAba(s.RzPageControl1, 0);
+                comoUsuario::pressiona(s.REntidade->button(l == s.LABELEMPRESA ? 1 : 2));
                 assenta();
                 EXPECT_TRUE(rotulo->isVisible());
                 EXPECT_LE(rotulo->mapTo(&s, QPoint(rotulo->width(), 0)).x(), s.width());

@@ -11,7 +11,9 @@
 #include "printing/FormatoLayout.h"
 #include "printing/Relatorio.h"
 
+#include "../components/PassosDoUsuario.h"
 #include "DiscoCheio.h"
+#include "PassosDoDesigner.h"
 #include "ScriptedUi.h"
 #include "data/Exception.h"
 #include "data/Contexto.h"
@@ -100,7 +102,14 @@ struct Gerenciador
     }
     int linhas() const { return tela->lvRelatorios->topLevelItemCount(); }
     QTreeWidgetItem *linha(int i) const { return tela->lvRelatorios->topLevelItem(i); }
-    void seleciona(int i) { tela->lvRelatorios->setCurrentItem(linha(i)); }
+    // The line clicked.
+    void seleciona(int i) { comoUsuario::clicaCelula(tela->lvRelatorios, tela->lvRelatorios->indexFromItem(linha(i))); }
+    // An entry of the "Opções" menu: the button pressed, the entry clicked in the menu it opens.
+    void opcao(QAction *item)
+    {
+        if (comoUsuario::pressiona(tela->btnFerramentas))
+            testsupport::acionaMenu(item);
+    }
     qint64 chave(int i) const { return linha(i)->data(0, TFRelatorio::kChave).toLongLong(); }
     QString titulo() const { return rel.layout.componente(u"lblTitulo"_s)->texto; }
     int contagem() const { return db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS"_s).toInt(); }
@@ -115,24 +124,24 @@ TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusad
     TFRelatorio &t = g.abre();
     EXPECT_EQ(t.windowTitle(), u"ZOLV 8.0"_s);
     EXPECT_EQ(g.linhas(), 0);
-    t.BtnPadrao->click();
-    t.btnOriginal->click();
+    comoUsuario::pressiona(t.BtnPadrao);
+    comoUsuario::pressiona(t.btnOriginal);
     EXPECT_TRUE(ui.calls().isEmpty());
     ui.answerMessage(Button::Ok);
-    t.BtnAlterar->click();
+    comoUsuario::pressiona(t.BtnAlterar);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, u"Selecionar o relatório e aguardar o carregamento do layout !"_s);
     EXPECT_EQ(g.contagem(), 0);
     // Zoom by 5 points; "Ok" has nothing pending and says so; "Cancelar" stops the preview.
-    t.btnZM->click();
-    t.btnZM->click();
-    t.btnZN->click();
+    comoUsuario::pressiona(t.btnZM);
+    comoUsuario::pressiona(t.btnZM);
+    comoUsuario::pressiona(t.btnZN);
     EXPECT_EQ(t.zoom(), 105);
     ui.answerMessage(Button::Ok);
-    t.BtnOK->click();
+    comoUsuario::pressiona(t.BtnOK);
     EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
     EXPECT_TRUE(t.btnCancelar->isEnabled());
-    t.btnCancelar->click();
+    comoUsuario::pressiona(t.btnCancelar);
     EXPECT_EQ(t.ppStatus->currentMessage(), u"Visualização Cancelada"_s);
 }
 
@@ -143,7 +152,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     TFRelatorio &t = g.abre();
     // A blank name is refused and asked again.
     ui.answerInput(true, u"   "_s).answerMessage(Button::Ok).answerInput(true, u"Vendas (resumo): 2024/1"_s);
-    t.BtnNovo->click();
+    comoUsuario::pressiona(t.BtnNovo);
     ASSERT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(0).title, u"Gerador de Relatórios"_s);
     EXPECT_EQ(ui.calls().at(0).text, u"Nome do Relatório"_s);
@@ -154,13 +163,14 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     EXPECT_EQ(g.linha(0)->text(2), u"N"_s);
     EXPECT_EQ(g.db.scalar(u"SELECT CODIGO FROM RB_RELATORIOS"_s).toInt(), 1);
 
-    // Alterar before its layout is in the preview is refused.
+    // Alterar before its layout is in the preview is refused: the line made current with
+    // the list's signals held back, as a click whose loading has not run yet.
     {
         const QSignalBlocker b(t.lvRelatorios);
-        g.seleciona(0);
+        t.lvRelatorios->setCurrentItem(g.linha(0));
     }
     ui.answerMessage(Button::Ok);
-    t.BtnAlterar->click();
+    comoUsuario::pressiona(t.BtnAlterar);
     EXPECT_EQ(ui.calls().last().text, u"Selecionar o relatório e aguardar o carregamento do layout !"_s);
     t.lvRelatorios->clearSelection();
     g.seleciona(0);
@@ -173,31 +183,31 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
         d.showNormal();
         d.resize(1100, 700);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
-        d.edTexto->selectAll();
-        QTest::keyClicks(d.edTexto, u"VENDAS DO ANO"_s);
-        d.spFonte->setValue(14);
-        d.ckItalico->setChecked(true);
-        d.spX->setValue(5);
-        // One change undone: the position goes back, the rest stays.
-        EXPECT_TRUE(d.desfazer());
-        EXPECT_FALSE(d.desfazer());
+        EXPECT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
+        comoUsuario::digita(d.edTexto, u"VENDAS DO ANO"_s);
+        testsupport::digitaMedida(d.spFonte, u"14"_s);
+        comoUsuario::marca(d.ckItalico, true);
+        testsupport::digitaMedida(d.spX, u"5"_s);
+        // One change undone: the position goes back, the rest stays; then nothing is left
+        // to undo.
+        EXPECT_TRUE(comoUsuario::pressiona(d.btnDesfazer));
+        EXPECT_FALSE(d.btnDesfazer->isEnabled());
         // A band's height and a group's break field.
-        d.selecionaBanda(0);
-        d.spAlturaBanda->setValue(15);
-        EXPECT_TRUE(d.selecionaComponente(u"dbCidade"_s));
-        d.ckVisivel->setChecked(false);
-        d.selecionaBanda(3); // the header of grpCidade
+        testsupport::clicaBanda(d, 0);
+        testsupport::digitaMedida(d.spAlturaBanda, u"15"_s);
+        EXPECT_TRUE(testsupport::clicaComponente(d, u"dbCidade"_s));
+        comoUsuario::marca(d.ckVisivel, false);
+        testsupport::clicaBanda(d, 3); // the header of grpCidade
         EXPECT_TRUE(d.cbQuebra->isEnabled());
         EXPECT_EQ(d.cbQuebra->currentText(), u"CIDADE"_s);
-        d.cbQuebra->setCurrentText(u"CODIGO"_s);
-        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
+        comoUsuario::escolhe(d.cbQuebra, u"CODIGO"_s);
+        EXPECT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
         d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-de-layout.png"));
-        d.btnFechar->click();
+        comoUsuario::pressiona(d.btnFechar);
         return d.result();
     });
     ui.answerMessage(Button::Yes);
-    t.BtnAlterar->click();
+    comoUsuario::pressiona(t.BtnAlterar);
     EXPECT_EQ(ui.calls().last().title, u"Salvar alterações"_s);
     EXPECT_EQ(ui.calls().last().text, u"Deseja Salvar as Alterações feitas no Relatório Selecionado?"_s);
 
@@ -213,7 +223,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     EXPECT_FALSE(guardado.componente(u"dbCidade"_s)->visivel);
     EXPECT_EQ(guardado.grupos.at(1).quebra, u"CODIGO"_s);
 
-    t.BtnPadrao->click();
+    comoUsuario::pressiona(t.BtnPadrao);
     EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
     t.accept();
 
@@ -248,7 +258,7 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
     g.seleciona(1);
     EXPECT_EQ(g.titulo(), u"SEGUNDO"_s);
     ui.answerInput(true, u"Renomeado"_s);
-    t.Renomear1->trigger();
+    g.opcao(t.Renomear1);
     EXPECT_EQ(ui.calls().last().text, u"Novo nome do Relatório"_s);
     EXPECT_EQ(g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(b)).toString(),
               u"Renomeado"_s);
@@ -256,7 +266,7 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
               u"Igual"_s);
     // A name of blanks is refused; the old one stays.
     ui.answerInput(true, u"   "_s).answerMessage(Button::Ok);
-    t.Renomear1->trigger();
+    g.opcao(t.Renomear1);
     EXPECT_EQ(ui.calls().last().text, u"Nome de Relatório Inválido"_s);
     EXPECT_EQ(g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(b)).toString(),
               u"Renomeado"_s);
@@ -267,7 +277,7 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
     ASSERT_EQ(g.chave(1), b);
     g.seleciona(1);
     ui.answerMessage(Button::Yes);
-    t.BtnExcluir->click();
+    comoUsuario::pressiona(t.BtnExcluir);
     EXPECT_EQ(ui.calls().last().title, u"Excluir Relatório"_s);
     EXPECT_EQ(ui.calls().last().text, u"Confirma Exclusão do Relatório Selecionado?"_s);
     EXPECT_EQ(g.linhas(), 1);
@@ -275,7 +285,7 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
     // Answering No keeps the row.
     g.seleciona(0);
     ui.answerMessage(Button::No);
-    t.BtnExcluir->click();
+    comoUsuario::pressiona(t.BtnExcluir);
     EXPECT_EQ(g.contagem(), 1);
 }
 
@@ -289,9 +299,9 @@ TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
     g.seleciona(0);
     EXPECT_EQ(g.titulo(), u"SUITE"_s); // previewed all the same
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
-    t.BtnAlterar->click();
-    t.BtnExcluir->click();
-    t.Renomear1->trigger();
+    comoUsuario::pressiona(t.BtnAlterar);
+    comoUsuario::pressiona(t.BtnExcluir);
+    g.opcao(t.Renomear1);
     ASSERT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(0).text, u"Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em "
                                      "\"Opções\" >> \"Copiar\" e Salve com outro nome!"_s);
@@ -306,11 +316,11 @@ TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
     EXPECT_EQ(g.contagem(), 1);
 
     // It may be marked as default and copied; the copy is an ordinary row.
-    t.BtnPadrao->click();
+    comoUsuario::pressiona(t.BtnPadrao);
     EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
     g.seleciona(0);
     ui.answerInput(true, u"Minha cópia"_s);
-    t.Copiar1->trigger();
+    g.opcao(t.Copiar1);
     ASSERT_EQ(g.linhas(), 2);
     const auto copia
         = g.db.select(u"SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'"_s);
@@ -321,7 +331,7 @@ TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
     // Cancelled copy: the notice, nothing stored.
     g.seleciona(0);
     ui.answerInput(false).answerMessage(Button::Ok);
-    t.Copiar1->trigger();
+    g.opcao(t.Copiar1);
     EXPECT_EQ(ui.calls().last().title, u"Atenção"_s);
     EXPECT_EQ(ui.calls().last().text, u"Você clicou em \"Cancelar\". O Relatório não foi Salvo"_s);
     EXPECT_EQ(g.contagem(), 2);
@@ -337,10 +347,10 @@ TEST(FRelatorio, OriginalTiraTodosOsPadroes)
     EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
     EXPECT_EQ(g.linha(1)->text(2), u"S"_s);
     ui.answerMessage(Button::No);
-    t.btnOriginal->click();
+    comoUsuario::pressiona(t.btnOriginal);
     EXPECT_EQ(g.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'"_s).toInt(), 2);
     ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    t.btnOriginal->click();
+    comoUsuario::pressiona(t.btnOriginal);
     EXPECT_EQ(ui.calls().at(1).text, u"Tem certeza que deseja voltar o Layout Original ?"_s);
     EXPECT_EQ(ui.calls().last().text,
               u"Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."_s);
@@ -363,12 +373,12 @@ TEST(FRelatorio, SalvaEmArquivoECarregaDeVoltaIdentico)
     TFRelatorio &t = g.abre();
     // Without a selection.
     ui.answerMessage(Button::Ok);
-    t.SalvaremArquivo1->trigger();
+    g.opcao(t.SalvaremArquivo1);
     EXPECT_EQ(ui.calls().last().title, u"Validação"_s);
     EXPECT_EQ(ui.calls().last().text, u"Selecione um Relatório"_s);
     g.seleciona(0);
     ui.answerSaveFile(arquivo);
-    t.SalvaremArquivo1->trigger();
+    g.opcao(t.SalvaremArquivo1);
     EXPECT_EQ(ui.calls().last().value, u"Plano 20241 a.RTM"_s);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -376,7 +386,7 @@ TEST(FRelatorio, SalvaEmArquivoECarregaDeVoltaIdentico)
     f.close();
 
     ui.answerOpenFile(arquivo).answerInput(true, u"De volta"_s);
-    t.CarregardeArquivo1->trigger();
+    g.opcao(t.CarregardeArquivo1);
     ASSERT_EQ(g.linhas(), 2);
     EXPECT_EQ(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'De volta'"_s).toByteArray(), original);
     EXPECT_EQ(g.titulo(), u"DO ARQUIVO"_s);
@@ -395,7 +405,7 @@ TEST(FRelatorio, ArquivoQueNaoEUmLayoutNossoERecusadoSemMudarNada)
     TFRelatorio &t = g.abre();
     const QByteArray antes = g.rel.salvaLayout();
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
-    t.CarregardeArquivo1->trigger();
+    g.opcao(t.CarregardeArquivo1);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls().at(1).text.startsWith(
         u"O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n"_s.arg(arquivo)))
@@ -450,7 +460,7 @@ TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
     const QByteArray antes = g.rel.salvaLayout();
     const qsizetype caixas = ui.calls().size();
     ui.answerOpenFile(grande).answerMessage(Button::Ok);
-    t.CarregardeArquivo1->trigger();
+    g.opcao(t.CarregardeArquivo1);
     qunsetenv("MERAX_LISTA_MAX_MB");
     ASSERT_EQ(ui.calls().size(), caixas + 2);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("O layout \"%1\" tem 1,5 MB, mais que o limite de 1 MB para um "
@@ -495,13 +505,13 @@ TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
     ASSERT_EQ(g.linhas(), 1);
     g.seleciona(0);
     ui.answerInput(true, u"Novo"_s).answerMessage(Button::Ok);
-    t.Renomear1->trigger();
+    g.opcao(t.Renomear1);
     EXPECT_TRUE(ui.calls().last().text.contains(u"Gravacao recusada"_s)) << ui.calls().last().text.toStdString();
     EXPECT_EQ(nome(), u"Antigo"_s);
     EXPECT_EQ(g.linha(0)->text(0), u"Antigo"_s);
 
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-    t.BtnOK->click();
+    comoUsuario::pressiona(t.BtnOK);
     ASSERT_GE(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls().at(ui.calls().size() - 2).text.contains(u"Gravacao recusada"_s));
     EXPECT_EQ(ui.calls().last().text, u"Ocorreu algum erro! O layout não foi salvo!"_s);
@@ -509,13 +519,13 @@ TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
 
     g.db.runSql(QStringLiteral("DELETE FROM RECUSA;\n"));
     ui.answerMessage(Button::Ok);
-    t.BtnOK->click();
+    comoUsuario::pressiona(t.BtnOK);
     EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
     EXPECT_EQ(nome(), u"Novo"_s);
     EXPECT_EQ(g.linha(0)->text(0), u"Novo"_s);
     // Nothing is left to write the next time.
     ui.answerMessage(Button::Ok);
-    t.BtnOK->click();
+    comoUsuario::pressiona(t.BtnOK);
     EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
 }
 
@@ -531,13 +541,15 @@ TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
     ASSERT_EQ(g.titulo(), u"GUARDADO"_s);
     ui.answerModal([](QWidget &w) {
         auto &d = dynamic_cast<TFDesignerLayout &>(w);
-        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
-        d.edTexto->selectAll();
-        QTest::keyClicks(d.edTexto, u"EDITADO"_s);
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
+        comoUsuario::digita(d.edTexto, u"EDITADO"_s);
+        d.hide();
         return 1;
     });
     ui.answerMessage(Button::No);
-    t.BtnAlterar->click();
+    comoUsuario::pressiona(t.BtnAlterar);
     EXPECT_EQ(ui.calls().last().text, u"Deseja Salvar as Alterações feitas no Relatório Selecionado?"_s);
     EXPECT_EQ(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(chave)).toByteArray(),
               variante(u"GUARDADO"_s));
@@ -576,7 +588,7 @@ TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
                 << item->text(1).toStdString() << " is out of view";
         }
     EXPECT_GT(componentes, 20);
-    EXPECT_TRUE(d.selecionaComponente(longo));
+    EXPECT_TRUE(testsupport::clicaComponente(d, longo));
     // The properties show the name whole too.
     EXPECT_EQ(d.lblComponente->text(), longo);
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -584,13 +596,38 @@ TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
     })) << d.lblComponente->width();
     d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-nomes-inteiros.png"));
 
-    d.selecionaBanda(4); // the detail band
-    EXPECT_EQ(d.adicionaCampo(QString(), u"DESCRICAO"_s), u"dbDESCRICAO"_s);
-    EXPECT_EQ(d.lblComponente->text(), u"dbDESCRICAO"_s);
-    EXPECT_EQ(d.adicionaCampo(QString(), u"DESCRICAO"_s), u"dbDESCRICAO2"_s);
+    // A field of the main pipeline added to the detail band: picked, then "Adicionar campo".
+    const auto adiciona = [&d](const QString &campo) {
+        testsupport::clicaBanda(d, 4);
+        comoUsuario::escolhe(d.cbCampoNovo, campo);
+        comoUsuario::pressiona(d.btnAdicionaCampo);
+        return d.lblComponente->text();
+    };
+    EXPECT_EQ(adiciona(u"DESCRICAO"_s), u"dbDESCRICAO"_s);
+    EXPECT_EQ(adiciona(u"DESCRICAO"_s), u"dbDESCRICAO2"_s);
     // "dbCidade" is the layout's own: the new field of CIDADE takes the next name.
-    EXPECT_EQ(d.adicionaCampo(QString(), u"CIDADE"_s), u"dbCIDADE2"_s);
+    EXPECT_EQ(adiciona(u"CIDADE"_s), u"dbCIDADE2"_s);
     EXPECT_EQ(g.rel.layout.componente(u"dbDESCRICAO2"_s)->campo, u"DESCRICAO"_s);
+}
+
+// A text longer than its edit shows from its start when its component is clicked, as the
+// title reads, not its tail.
+TEST(FDesignerLayout, TextoLongoMostradoDesdeOInicio)
+{
+    Gerenciador g;
+    const QString longo = u"COMPARATIVO DA DESPESA AUTORIZADA E REALIZADA DO EXERCICIO"_s;
+    g.rel.layout.componente(u"lblTitulo"_s)->texto = longo;
+    TFDesignerLayout d(g.rel, {u"REGIAO"_s, u"CIDADE"_s});
+    d.showNormal();
+    d.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
+    ASSERT_EQ(d.edTexto->text(), longo);
+    ASSERT_GT(QFontMetrics(d.edTexto->font()).horizontalAdvance(longo), d.edTexto->width());
+    EXPECT_EQ(d.edTexto->cursorPosition(), 0);
+    // The first letters where the edit begins: the cursor before them at its left edge.
+    EXPECT_LT(d.edTexto->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10);
+    d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-texto-longo.png"));
 }
 
 // The measures of the designer: the focused one in the highlight every focused edit of the
@@ -609,10 +646,9 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
     d.showNormal();
     d.resize(1100, 700);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    d.activateWindow();
-    ASSERT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
-    d.spX->setValue(31);
-    d.spLargura->setValue(120.5);
+    ASSERT_TRUE(testsupport::clicaComponente(d, u"lblTitulo"_s));
+    testsupport::digitaMedida(d.spX, u"31"_s);
+    testsupport::digitaMedida(d.spLargura, u"120,5"_s);
     EXPECT_EQ(d.spX->text(), u"31,00 mm"_s);
     EXPECT_EQ(d.spLargura->text(), u"120,50 mm"_s);
     EXPECT_EQ(d.spFonte->text().right(3), u" pt"_s);
@@ -620,10 +656,10 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
 
     // The edit of the text first, then the measure: each in turn highlighted, the other given
     // its own colour back.
-    d.edTexto->setFocus();
+    comoUsuario::clica(d.edTexto);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.edTexto->hasFocus(); }));
     EXPECT_EQ(d.edTexto->palette().color(QPalette::Base), verde);
-    QTest::keyClick(&d, Qt::Key_Tab);
+    comoUsuario::tecla(d.edTexto, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.spX->hasFocus(); }));
     EXPECT_NE(d.edTexto->palette().color(QPalette::Base), verde);
     EXPECT_EQ(d.spX->palette().color(QPalette::Base), verde);
@@ -636,9 +672,9 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
             realcados += QColor(quadro.pixel(x, y)) == verde ? 1 : 0;
     EXPECT_GT(realcados * 2, qsizetype(quadro.width()) * quadro.height()) << realcados;
     // Typed as a user types it, with a comma, and left for the next measure.
-    d.spX->clear();
-    QTest::keyClicks(d.spX, u"12,5"_s);
-    QTest::keyClick(d.spX, Qt::Key_Tab);
+    comoUsuario::tecla(d.spX, Qt::Key_A, {}, Qt::ControlModifier);
+    comoUsuario::teclas(d.spX, u"12,5"_s);
+    comoUsuario::tecla(d.spX, Qt::Key_Tab);
     EXPECT_DOUBLE_EQ(d.spX->value(), 12.5);
     EXPECT_EQ(d.spX->text(), u"12,50 mm"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.spY->hasFocus(); }));
@@ -653,9 +689,9 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
         return n;
     };
     const qsizetype antes = componentes();
-    d.spY->selectAll();
-    QTest::keyClicks(d.spY, u"7,25"_s);
-    QTest::keyClick(d.spY, Qt::Key_Return);
+    comoUsuario::tecla(d.spY, Qt::Key_A, {}, Qt::ControlModifier);
+    comoUsuario::teclas(d.spY, u"7,25"_s);
+    comoUsuario::tecla(d.spY, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(d.spY->value(), 7.25);
     EXPECT_EQ(d.spY->text(), u"7,25 mm"_s);
     EXPECT_TRUE(d.isVisible());

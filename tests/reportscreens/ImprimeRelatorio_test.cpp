@@ -13,7 +13,9 @@
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"
+#include "usuario/ComoUsuario.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -33,6 +36,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The text typed into the preview's search and Enter pressed, as a user searches: the page
+// then shown (from 1), 0 when the search bar says the text was not found.
+int procuraComoUsuario(TVisualizadorRelatorio &dlg, const QString &texto)
+{
+    comoUsuario::digita(dlg.busca(), texto, {}, false);
+    comoUsuario::tecla(dlg.busca(), Qt::Key_Return);
+    return dlg.resultadoBusca()->text().startsWith(u"Texto não encontrado"_s) ? 0 : dlg.previa()->currentPage();
+}
 
 // ZOLV.INI in a program folder of its own, for the life of the object.
 class Configuracao
@@ -160,15 +172,12 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         miniaturas = dlg.miniaturas()->count();
         EXPECT_TRUE(dlg.miniaturas()->isVisible());
         EXPECT_TRUE(dlg.busca()->isVisible());
-        dlg.busca()->setText(u"erva-MATE"_s);
-        QTest::keyClick(dlg.busca(), Qt::Key_Return);
-        achada = dlg.previa()->currentPage();
-        denovo = dlg.procura(u"erva-mate"_s); // the same text again: round to the same page
+        achada = procuraComoUsuario(dlg, u"erva-MATE"_s);
+        denovo = procuraComoUsuario(dlg, u"erva-mate"_s); // the same text again: round to the same page
         dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-miniaturas-busca.png"_s));
-        nenhuma = dlg.procura(u"abacaxi"_s);
+        nenhuma = procuraComoUsuario(dlg, u"abacaxi"_s);
         aviso = dlg.resultadoBusca()->text();
-        const QRect r = dlg.miniaturas()->visualItemRect(dlg.miniaturas()->item(1));
-        QTest::mouseClick(dlg.miniaturas()->viewport(), Qt::LeftButton, {}, r.center());
+        comoUsuario::clicaCelula(dlg.miniaturas(), dlg.miniaturas()->indexFromItem(dlg.miniaturas()->item(1)));
         depoisDoClique = dlg.previa()->currentPage();
         // The tool bar's page number follows the page shown.
         if (auto *barra = dlg.findChild<QToolBar *>())
@@ -188,6 +197,40 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
     EXPECT_EQ(aviso, u"Texto não encontrado: \"abacaxi\""_s);
     EXPECT_EQ(depoisDoClique, 2);
     EXPECT_TRUE(numerosNaBarra.contains(u"2"_s)) << numerosNaBarra.join(u'|').toStdString();
+}
+
+// The thumbnails' column is as wide as their list: no empty strip between the list and the
+// divider beside the pages, maximised or at a window's size.
+TEST(ImprimeRelatorio, MiniaturasSemFaixaVaziaAteOsPaginas)
+{
+    Configuracao cfg(u""_s);
+    Relatorio rel;
+    ScriptedUi ui;
+    QList<int> vazios;
+    ui.answerModal([&](QWidget &w) {
+        auto &dlg = dynamic_cast<TVisualizadorRelatorio &>(w);
+        const auto faixa = [&dlg] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.previa()->pageCount() > 0; }));
+            auto *divisor = dlg.findChild<QSplitter *>(u"divMiniaturas"_s);
+            EXPECT_NE(divisor, nullptr);
+            if (!divisor)
+                return -1;
+            QCoreApplication::processEvents();
+            const QWidget *lista = dlg.miniaturas();
+            return divisor->handle(1)->x() - (lista->x() + lista->width());
+        };
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        vazios << faixa();
+        dlg.showNormal();
+        dlg.resize(900, 700);
+        vazios << faixa();
+        dlg.reject();
+        return int(dlg.result());
+    });
+    TTelasRelatorioWidgets telas(ui);
+    ImprimeRelatorio(telas, rel.r, QString(), u"VENDAS"_s, false, QString());
+    EXPECT_EQ(vazios, (QList<int>{0, 0}));
 }
 
 // Opens the preview through the print routine, offscreen, and saves its picture.
@@ -218,6 +261,15 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             paginas = dlg.previa()->pageCount();
             EXPECT_EQ(dlg.previa()->viewMode(), QPrintPreviewWidget::SinglePageView);
             EXPECT_EQ(dlg.windowTitle(), u"Vendas por Região"_s);
+            // At a zoom of its own, neither "fit" button of the tool bar shows pressed.
+            int ajustes = 0;
+            for (const char *ajuste : {"Fit width", "Fit page"})
+                for (QAction *a : dlg.findChildren<QAction *>())
+                    if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", ajuste)) {
+                        ++ajustes;
+                        EXPECT_FALSE(a->isChecked()) << ajuste;
+                    }
+            EXPECT_EQ(ajustes, 2);
             dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(QLatin1String(c.foto)));
             dlg.reject();
             return int(dlg.result());
@@ -314,18 +366,17 @@ TEST(ImprimeRelatorio, BuscaDestacaOQueAcha)
             EXPECT_LE(topoBusca - fimBarra, 1) << "a strip between the tool bar and the search";
             EXPECT_LE(topoPaginas - fimBusca, 1) << "a strip between the search and the pages";
         }
-        dlg.busca()->setText(u"erva-MATE"_s);
-        QTest::keyClick(dlg.busca(), Qt::Key_Return);
+        procuraComoUsuario(dlg, u"erva-MATE"_s);
         QApplication::processEvents();
         area = dlg.areaDestacada();
         dentro = vista->viewport()->rect().contains(area.center());
         amarelosAchado = amarelos(area);
         amarelosFora = amarelos(vista->viewport()->rect()) - amarelosAchado;
         dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-busca-destaque.png"_s));
-        dlg.procura(u"Cidade 3"_s);
+        procuraComoUsuario(dlg, u"Cidade 3"_s);
         QApplication::processEvents();
         areaDepois = dlg.areaDestacada();
-        dlg.procura(u"abacaxi"_s);
+        procuraComoUsuario(dlg, u"abacaxi"_s);
         QApplication::processEvents();
         amarelosSemAchado = amarelos(vista->viewport()->rect());
         EXPECT_TRUE(dlg.areaDestacada().isEmpty());

@@ -4,6 +4,7 @@
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -31,10 +32,13 @@ TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
             linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + u" | "_s
                           + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());
         // Closing without a choice is refused.
-        chooser.BtnOk->click();
+        comoUsuario::pressiona(chooser.BtnOk);
         EXPECT_TRUE(chooser.nomeSelecionado().isEmpty());
-        chooser.lvRelatorios->setCurrentItem(chooser.lvRelatorios->topLevelItem(1));
-        chooser.BtnOk->click();
+        // The second line reached with the keys (a click on a line closes the chooser with
+        // it), then "Confirmar".
+        comoUsuario::tecla(chooser.lvRelatorios, Qt::Key_Down);
+        comoUsuario::tecla(chooser.lvRelatorios, Qt::Key_Down);
+        comoUsuario::pressiona(chooser.BtnOk);
         return chooser.result();
     });
     ui.answerMessage(Button::Ok);
