@@ -114,8 +114,8 @@ TEST(TabelasSemEntidade, ODemoDe2024GeraOMesmoArquivoComOuSemNumeroNasTabelasDeC
 }
 
 // One revenue ficha without its code, or one category without its code, the codes and
-// categories without an entity number: the check before the run counts it and the run is
-// refused, no file written.
+// categories without an entity number or the one in question under another entity's number
+// alone: the check before the run counts it and the run is refused, no file written.
 TEST(TabelasSemEntidade, ODemoDe2024ComUmaRelacaoVaziaRecusaAExecucao)
 {
     const struct
@@ -125,6 +125,12 @@ TEST(TabelasSemEntidade, ODemoDe2024ComUmaRelacaoVaziaRecusaAExecucao)
         {"UPDATE RECDIS SET CONTA_MERAX = NULL WHERE FICHA = 2;\n",
          "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."},
         {"UPDATE TABCATEC SET CONTA_MERAX = NULL WHERE CATEC = '3339030';\n",
+         "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."},
+        // The code's row, or the category's, under another entity's number alone: met all
+        // the same, and counted.
+        {"UPDATE RECTAB SET DB = 2 WHERE CODRE = '1114511100';\nUPDATE RECDIS SET CONTA_MERAX = NULL WHERE FICHA = 2;\n",
+         "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."},
+        {"UPDATE TABCATEC SET DB = 2, CONTA_MERAX = NULL WHERE CATEC = '3339030';\n",
          "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."},
     };
     for (const auto &c : casos) {
