@@ -174,6 +174,25 @@ QString sqlDespesasSemRelacao(const relations::TabelasEntidade &e)
            + relations::condicaoCategoriaDaEducacao(e);
 }
 
+QString ordemDescricao(const relations::TabelasEntidade &e, const QString &linha)
+{
+    if (!e.tem(relations::kRectab))
+        return QStringLiteral("CAST(1 AS BIGINT)");
+    // The numbers run from -2^31: past the first two places by 2^31 + 2.
+    return QStringLiteral("IIF(%1.DB IS NOT DISTINCT FROM CAST(:SESSAO AS INTEGER), CAST(0 AS BIGINT),"
+                          " IIF(%1.DB IS NULL, CAST(1 AS BIGINT), CAST(%1.DB AS BIGINT) + 2147483650))")
+        .arg(linha);
+}
+
+QString ordemDescricaoDaFicha(const relations::TabelasEntidade &e, const QString &tabelaFicha, const QString &ficha)
+{
+    const QString x = QStringLiteral("T_D");
+    const QString ordem = e.ordemDaEntidade(tabelaFicha, ficha, relations::kRectab, x);
+    return QStringLiteral("(SELECT FIRST 1 ") + ordemDescricao(e, x) + QStringLiteral(" FROM RECTAB ") + x
+           + QStringLiteral(" WHERE ") + x + QStringLiteral(".CODRE = ") + ficha + QStringLiteral(".CODRE")
+           + (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem) + QLatin1Char(')');
+}
+
 QStringList tabelasDasContagens()
 {
     using namespace relations;

@@ -63,6 +63,19 @@ QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relation
 QString sqlDespesasSemRelacao(const relations::TabelasEntidade &entidade);
 QStringList tabelasDasContagens();
 
+// A line that sums fichas of several look-up rows (the consolidated return, or one code of
+// two entities) is described by one of them, the same on every run and in both layouts: the
+// rows its fichas met, ranked as the session's entity meets the rows of a code (its own row,
+// then the row without a number, then the lowest number's), the lowest rank first.
+// ordemDescricao is the rank of the RECTAB row `linha` (bound :SESSAO, the session's entity
+// number or NULL); ordemDescricaoDaFicha the rank of the row a ficha `ficha` of tabelaFicha
+// meets for its CODRE, NULL where RECTAB has none (last). Both BIGINT, for MIN over a group.
+QString ordemDescricao(const relations::TabelasEntidade &entidade, const QString &linha);
+QString ordemDescricaoDaFicha(const relations::TabelasEntidade &entidade, const QString &tabelaFicha,
+                              const QString &ficha);
+// Whether the statements of ordemDescricao take :SESSAO.
+inline bool usaSessao(const relations::TabelasEntidade &entidade) { return entidade.tem(relations::kRectab); }
+
 // The three counts on one database (the current exercise's or the next one's): which of its
 // tables carry the entity column is read once, at the first count, so a database that is
 // never counted is never connected to.

@@ -1,6 +1,7 @@
 #include "generation/dmGeradorBimestral2021.h"
 #include "generation/QuadroGeracao.h"
 
+#include "data/CadCli.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
@@ -10,7 +11,10 @@
 #include "relations/TabelasEntidade.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
+
+#include <optional>
 
 namespace {
 
@@ -43,8 +47,24 @@ void campos(TClientDataSet &cds, bool comGrupo)
 
 struct Acumulado
 {
-    QString descricao;
     platform::Decimal valores[5];
+};
+
+// How a row describes the line of its code (generation::ordemDescricao, rows of no look-up
+// row last), then the lowest entity code and text: the rows of one code come in no fixed order.
+struct Descricao
+{
+    std::optional<qint64> ordem;
+    int empresa = 0;
+    QString texto;
+    bool antesDe(const Descricao &o) const
+    {
+        if (ordem != o.ordem)
+            return ordem.has_value() && (!o.ordem || *ordem < *o.ordem);
+        if (empresa != o.empresa)
+            return empresa < o.empresa;
+        return texto < o.texto;
+    }
 };
 
 } // namespace
@@ -75,7 +95,8 @@ QString TdmGeradorBimestral2021::sqlReceitas(const relations::TabelasEntidade &e
                           "SUM(COALESCE(CASE WHEN SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) NOT IN (7,8) THEN A.MES ELSE 0 "
                           "END, 0)) AS REALIZADO_ANTERIOR, "
                           "SUM(COALESCE(CASE WHEN SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) IN (7,8) THEN A.MES ELSE 0 "
-                          "END, 0)) AS INTRA, ")
+                          "END, 0)) AS INTRA, MIN(")
+           + generation::ordemDescricaoDaFicha(e, kRecdis, QStringLiteral("RECDIS")) + QStringLiteral(") AS ORDEM, ")
            + deducoes(QStringLiteral("((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))")) + QStringLiteral(" AS FUNDEB, ")
            + deducoes(QStringLiteral("NOT ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))"))
            + QStringLiteral(" AS OUTRAS_DEDUCOES "
@@ -87,7 +108,7 @@ QString TdmGeradorBimestral2021::sqlReceitas(const relations::TabelasEntidade &e
                             "GROUP BY 1, 2, 3 ) "
                             "SELECT EMPRESANOME, CODRE, DESCRICAO, SUM(ORCADA_INICIAL_ANTERIOR) AS "
                             "ORCADA_INICIAL_ANTERIOR, SUM(REALIZADO_ANTERIOR) AS REALIZADO_ANTERIOR, SUM(FUNDEB) AS "
-                            "FUNDEB, SUM(OUTRAS_DEDUCOES) AS OUTRAS_DEDUCOES, SUM(INTRA) AS INTRA "
+                            "FUNDEB, SUM(OUTRAS_DEDUCOES) AS OUTRAS_DEDUCOES, SUM(INTRA) AS INTRA, MIN(ORDEM) AS ORDEM "
                             "FROM TABELA GROUP BY 1,2,3 ");
 }
 
@@ -116,8 +137,13 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     const int codigoEntidade = entidade.toInt(&entidadeOk);
 
     auto &conexao = m_ctx.dm().Conexao;
-    auto q = conexao.query(
-        sqlReceitas(relations::TabelasEntidade::daBase(conexao, {relations::kRecdis, relations::kReceit})));
+    const auto entidades
+        = relations::TabelasEntidade::daBase(conexao, {relations::kRecdis, relations::kReceit, relations::kRectab});
+    auto q = conexao.query(sqlReceitas(entidades));
+    if (generation::usaSessao(entidades)) {
+        const int sessao = m_ctx.dm().CadCli ? m_ctx.dm().CadCli->DB() : -1;
+        q.setParam(QStringLiteral("SESSAO"), sessao >= 0 ? QVariant(sessao) : QVariant());
+    }
     q.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
     q.setParam(QStringLiteral("EMPRESA"), entidade.isEmpty() || !entidadeOk ? QVariant() : QVariant(codigoEntidade));
@@ -125,19 +151,23 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     struct Linha
     {
         QString codigo;
-        QString descricao;
+        Descricao descricao;
         platform::Decimal valores[5];
     };
     QList<Linha> linhas;
     const int iCodigo = q.fieldIndex(QStringLiteral("CODRE"));
     const int iDescricao = q.fieldIndex(QStringLiteral("DESCRICAO"));
+    const int iOrdem = q.fieldIndex(QStringLiteral("ORDEM"));
+    const int iEmpresa = q.fieldIndex(QStringLiteral("EMPRESANOME"));
     int iValores[5];
     for (int k = 0; k < 5; ++k)
         iValores[k] = q.fieldIndex(QLatin1String(kColunas[k]));
     while (q.next()) {
         Linha l;
         l.codigo = q.isNull(iCodigo) ? QString() : q.asString(iCodigo).trimmed();
-        l.descricao = q.isNull(iDescricao) ? QString() : q.asString(iDescricao);
+        l.descricao
+            = {q.isNull(iOrdem) ? std::nullopt : std::optional<qint64>(q.value(iOrdem).toLongLong()),
+               q.isNull(iEmpresa) ? 0 : q.asInt(iEmpresa), q.isNull(iDescricao) ? QString() : q.asString(iDescricao)};
         for (int k = 0; k < 5; ++k)
             l.valores[k] = generation::valorDecimal(q.value(iValores[k]));
         linhas << l;
@@ -148,11 +178,11 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     m_estado.I = 0;
     // Summed exactly per code; the document keeps the sums.
     QMap<QString, Acumulado> porCodigo;
+    QHash<QString, Descricao> descricoes;
     for (const Linha &l : linhas) {
         auto it = porCodigo.find(l.codigo);
         if (it == porCodigo.end()) {
             Acumulado a;
-            a.descricao = l.descricao;
             for (int k = 0; k < 5; ++k)
                 a.valores[k] = l.valores[k];
             porCodigo.insert(l.codigo, a);
@@ -160,6 +190,9 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
             for (int k = 0; k < 5; ++k)
                 it->valores[k] += l.valores[k];
         }
+        const auto atual = descricoes.constFind(l.codigo);
+        if (atual == descricoes.constEnd() || l.descricao.antesDe(*atual))
+            descricoes.insert(l.codigo, l.descricao);
         ++m_estado.I;
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
@@ -169,7 +202,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
         cdsRECEITAS->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
         cdsRECEITAS->setValue(QStringLiteral("PLANILHA"), m_estado.PLANILHA);
         cdsRECEITAS->setValue(QStringLiteral("CODIGO"), it.key());
-        cdsRECEITAS->setValue(QStringLiteral("DESCRICAO"), it->descricao.left(80));
+        cdsRECEITAS->setValue(QStringLiteral("DESCRICAO"), descricoes.value(it.key()).texto.left(80));
         for (int k = 0; k < 5; ++k)
             cdsRECEITAS->setValue(QLatin1String(kValores[k]), QVariant::fromValue(it->valores[k]));
         cdsRECEITAS->post();

@@ -84,20 +84,18 @@ QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroCon
     // Revenue fichas (the state's conditions leave the deduction codes out), then the
     // deductions: a deduction counts once per ficha that carries its reference code.
     // The filter text is the state's fixed condition, never outside input.
-    // Each row says which entities its description comes from (the lowest number, and whether
-    // the session's is among them), so a line of several entities is described the same way
-    // on every run. The aggregates split no group.
-    const auto entidadeDaLinha = [&](const char *alias) -> QString {
-        if (!e.tem(kRecdis))
-            return QStringLiteral(", CAST(NULL AS INTEGER) AS DB, 0 AS DA_SESSAO ");
-        return QStringLiteral(", MIN(%1.DB) AS DB, MAX(CASE WHEN %1.DB = CAST(:SESSAO AS INTEGER) THEN 1 ELSE 0 END)"
-                              " AS DA_SESSAO ")
-            .arg(QLatin1String(alias));
+    // Each row says how it ranks for describing a line of several look-up rows (ORDEM, see
+    // generation::ordemDescricao) and the lowest entity number of its fichas, so a line is
+    // described the same way on every run. The aggregates split no group.
+    const auto entidadeDaLinha = [&](const char *alias, const QString &ordem) -> QString {
+        return (e.tem(kRecdis) ? QStringLiteral(", MIN(%1.DB) AS DB").arg(QLatin1String(alias))
+                               : QStringLiteral(", CAST(NULL AS INTEGER) AS DB"))
+               + QStringLiteral(", MIN(") + ordem + QStringLiteral(") AS ORDEM ");
     };
     const QString fichas
         = QStringLiteral("SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS CODRE, A.NOME7 AS DESCRICAO, "
                          "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR")
-          + entidadeDaLinha("RECDIS")
+          + entidadeDaLinha("RECDIS", generation::ordemDescricaoDaFicha(e, kRecdis, kRecdis))
           + QStringLiteral("FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA")
           + mesma(kRecdis, "RECDIS", kRecdis, "A") + QStringLiteral(" WHERE (RECDIS.EXTRA = 'N') AND ") + filtroContas
           + QStringLiteral(" GROUP BY 1,2,3 ");
@@ -110,7 +108,8 @@ QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroCon
           + QStringLiteral(" WHERE Z.FICHA = A.FICHA AND Z.FICHADEDUZ = B.FICHA")
           + da(kReceit, "Z", kRecdis, "A", "FICHA")
           + QStringLiteral(" AND Z.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0) * -1) AS REALIZADO_ANTERIOR")
-          + entidadeDaLinha("A") + QStringLiteral("FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE")
+          + entidadeDaLinha("A", generation::ordemDescricao(e, QStringLiteral("T")))
+          + QStringLiteral("FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE")
           + da(kDeducoes, "B", kRecdis, "A", "CODRE") + QStringLiteral(" INNER JOIN RECDIS C ON C.FICHA = B.FICHA")
           + da(kDeducoes, "B", kRecdis, "C", "FICHA") + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE = A.CODRE")
           + da(kRecdis, "A", kRectab, "T", "CODRE")
@@ -127,7 +126,7 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
     using namespace relations;
     const TabelasEntidade entidades = TabelasEntidade::daBase(conexao, {kRecdis, kReceit, kDeducoes, kRectab});
     auto q = conexao.query(sqlReceitas(seguinte, m_estado.FILTRO_CONTAS, entidades));
-    if (entidades.tem(kRecdis)) {
+    if (generation::usaSessao(entidades)) {
         const int sessao = m_ctx.dm().CadCli ? m_ctx.dm().CadCli->DB() : -1;
         q.setParam(QStringLiteral("SESSAO"), sessao >= 0 ? QVariant(sessao) : QVariant());
     }
@@ -141,19 +140,19 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         Decimal previsao, realizado;
     };
     QList<Linha> linhas;
-    // Per code, the description of the session's entity where it has the code, else of the
-    // lowest entity number (rows without one last), else the lowest entity code and text:
-    // the rows of one code come in no fixed order.
+    // Per code, the description of the best ranked row (see generation::ordemDescricao;
+    // rows of no look-up row last), then of the lowest entity number (rows without one
+    // last), the lowest entity code and text: the rows of one code come in no fixed order.
     struct Descricao
     {
-        bool daSessao = false;
+        std::optional<qint64> ordem;
         std::optional<int> db;
         int empresa = 0;
         QString texto;
         bool antesDe(const Descricao &o) const
         {
-            if (daSessao != o.daSessao)
-                return daSessao;
+            if (ordem != o.ordem)
+                return ordem.has_value() && (!o.ordem || *ordem < *o.ordem);
             if (db != o.db)
                 return db.has_value() && (!o.db || *db < *o.db);
             if (empresa != o.empresa)
@@ -163,7 +162,7 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
     };
     QHash<QString, Descricao> descricoes;
     const int cDb = q.fieldIndex(QStringLiteral("DB"));
-    const int cDaSessao = q.fieldIndex(QStringLiteral("DA_SESSAO"));
+    const int cOrdem = q.fieldIndex(QStringLiteral("ORDEM"));
     const int cEmpresa = q.fieldIndex(QStringLiteral("EMPRESANOME"));
     const int cCodigo = q.fieldIndex(QStringLiteral("CODRE"));
     const int cDescricao = q.fieldIndex(QStringLiteral("DESCRICAO"));
@@ -175,7 +174,7 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         linhas.push_back({q.isNull(cCodigo) ? QString() : q.asString(cCodigo).trimmed(),
                           q.isNull(cDescricao) ? QString() : q.asString(cDescricao), valorDecimal(q.value(cPrevisao)),
                           valorDecimal(q.value(cRealizado))});
-        Descricao d{!q.isNull(cDaSessao) && q.asInt(cDaSessao) == 1,
+        Descricao d{q.isNull(cOrdem) ? std::nullopt : std::optional<qint64>(q.value(cOrdem).toLongLong()),
                     q.isNull(cDb) ? std::nullopt : std::optional<int>(q.asInt(cDb)),
                     q.isNull(cEmpresa) ? 0 : q.asInt(cEmpresa), linhas.back().descricao};
         const auto atual = descricoes.constFind(linhas.back().codigo);

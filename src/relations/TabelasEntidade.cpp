@@ -55,16 +55,33 @@ QString TabelasEntidade::daEntidade(const QString &tabelaFicha, const QString &a
     const QString outras = QStringLiteral(" FROM ") + tabelaBusca + QLatin1Char(' ') + x + QStringLiteral(" WHERE ")
                            + mesmaChave.join(QStringLiteral(" AND "));
     const QString l = aliasBusca + QStringLiteral(".DB");
-    const QString semNumero = l + QStringLiteral(" = (SELECT MIN(") + x + QStringLiteral(".DB)") + outras
-                              + QStringLiteral(") AND NOT EXISTS (SELECT 1") + outras + QStringLiteral(" AND ") + x
-                              + QStringLiteral(".DB IS NULL)");
+    // The lowest number's row, where the key has no row the ficha meets first: `antes` is
+    // the condition of such a row of the key.
+    const auto menor = [&](const QString &antes) -> QString {
+        return QStringLiteral("NOT EXISTS (SELECT 1") + outras + QStringLiteral(" AND (") + antes
+               + QStringLiteral(")) AND ") + l + QStringLiteral(" = (SELECT MIN(") + x + QStringLiteral(".DB)") + outras
+               + QLatin1Char(')');
+    };
     if (!tem(tabelaFicha))
-        return QStringLiteral(" AND (") + l + QStringLiteral(" IS NULL OR (") + semNumero + QStringLiteral("))");
+        return QStringLiteral(" AND (") + l + QStringLiteral(" IS NULL OR (") + menor(x + QStringLiteral(".DB IS NULL"))
+               + QStringLiteral("))");
+    // A ficha without a number has no row of its own: "= NULL" holds for none.
     const QString f = aliasFicha + QStringLiteral(".DB");
     return QStringLiteral(" AND (") + l + QStringLiteral(" = ") + f + QStringLiteral(" OR (") + l
            + QStringLiteral(" IS NULL AND NOT EXISTS (SELECT 1") + outras + QStringLiteral(" AND ") + x
-           + QStringLiteral(".DB = ") + f + QStringLiteral(")) OR (") + f + QStringLiteral(" IS NULL AND ") + semNumero
-           + QStringLiteral("))");
+           + QStringLiteral(".DB = ") + f + QStringLiteral(")) OR (")
+           + menor(x + QStringLiteral(".DB IS NULL OR ") + x + QStringLiteral(".DB = ") + f) + QStringLiteral("))");
+}
+
+QString TabelasEntidade::ordemDaEntidade(const QString &tabelaFicha, const QString &aliasFicha,
+                                         const QString &tabelaBusca, const QString &aliasBusca) const
+{
+    if (!tem(tabelaBusca))
+        return {};
+    const QString l = aliasBusca + QStringLiteral(".DB");
+    if (!tem(tabelaFicha))
+        return QStringLiteral("IIF(%1 IS NULL, 0, 1), %1").arg(l);
+    return QStringLiteral("IIF(%1 = %2.DB, 0, IIF(%1 IS NULL, 1, 2)), %1").arg(l, aliasFicha);
 }
 
 QString TabelasEntidade::coluna(const QString &tabela, const QString &alias) const

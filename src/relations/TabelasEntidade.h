@@ -53,15 +53,23 @@ public:
 
     // The condition that meets a row of `aliasFicha` (of tabelaFicha) with the rows of
     // `aliasBusca` (of tabelaBusca) it is joined to by the columns `chaves` of tabelaBusca
-    // (the join's own equalities stay the caller's): the rows of its own entity; a row
-    // without an entity number serves every entity that has no row of its own for the same
-    // key; a row of the ficha without a number meets the row without one, else the lowest
-    // entity's. So one entity's rows are met whatever their columns hold (empty, or the
-    // number on one side only), each key once, and an entity's own row wins over a shared
-    // one. Without the column in tabelaFicha its rows count as rows without a number;
-    // without it in tabelaBusca there is no condition.
+    // (the join's own equalities stay the caller's): the row of its own entity number; else
+    // the row without a number; else the row of the lowest number. A ficha without a number
+    // has no row of its own, so it meets the row without one, else the lowest number's. So
+    // every row meets exactly one entity's rows of each key it finds at all, whatever the
+    // entity columns hold (empty, the number on one side only, another entity's number
+    // alone), and an entity's own row wins over a shared one. Without the column in
+    // tabelaFicha its rows count as rows without a number; without it in tabelaBusca there
+    // is no condition.
     QString daEntidade(const QString &tabelaFicha, const QString &aliasFicha, const QString &tabelaBusca,
                        const QString &aliasBusca, const QStringList &chaves) const;
+
+    // The order in which a row of `aliasFicha` (of tabelaFicha) takes the rows of
+    // `aliasBusca` (of tabelaBusca) of one key, daEntidade's: the first is the row it meets.
+    // For a sub-select that reads that row (FIRST 1 ... ORDER BY); empty without the column
+    // in tabelaBusca.
+    QString ordemDaEntidade(const QString &tabelaFicha, const QString &aliasFicha, const QString &tabelaBusca,
+                            const QString &aliasBusca) const;
 
     // ", <alias>.DB" when the table carries the column, else nothing.
     QString coluna(const QString &tabela, const QString &alias) const;

@@ -137,12 +137,12 @@ const char *const kJuncoes
       " LEFT JOIN TABPROGRAMA ON TABPROGRAMA.PK_TABPROGRAMA = DESDIS.FK_TABPROGRAMA"
       " LEFT JOIN TABACAO PA ON PA.PK_TABACAO = DESDIS.FK_TABACAO"
       " LEFT JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = PA.FK_TABPROJATIV"
-      " LEFT JOIN TABCATEC ON TABCATEC.DB = A.DB AND TABCATEC.CATEC = A.CATEC"
+      " LEFT JOIN TABCATEC ON TABCATEC.CATEC = A.CATEC%1"
       " LEFT JOIN TABCATEC CAT_FICHA ON CAT_FICHA.PK_TABCATEC = DESDIS.FK_TABCATEC"
       " LEFT JOIN FONINDUSO ON FONINDUSO.PK_FONINDUSO = DESDIS.FK_FONINDUSO"
       " LEFT JOIN FONGRUPO ON FONGRUPO.PK_FONGRUPO = DESDIS.FK_FONGRUPO"
       " LEFT JOIN FONCODIGO ON FONCODIGO.PK_FONCODIGO = DESDIS.FK_FONCODIGO"
-      " LEFT JOIN VINCODIGO ON VINCODIGO.DB = A.DB AND VINCODIGO.VINGRUPO=A.VINGRUPO AND VINCODIGO.VINCODIGO=A.VINCODIGO"
+      " LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO=A.VINGRUPO AND VINCODIGO.VINCODIGO=A.VINCODIGO%2"
       " LEFT JOIN VINGRUPO ON VINGRUPO.PK_VINGRUPO = VINCODIGO.FK_VINGRUPO"
       " LEFT JOIN TABELEMENTO ON TABELEMENTO.PK_TABELEMENTO = TABCATEC.FK_TABELEMENTO"
       " LEFT JOIN TABCATEGORIA ON TABCATEGORIA.PK_TABCATEGORIA =TABCATEC.FK_TABCATEGORIA"
@@ -150,6 +150,21 @@ const char *const kJuncoes
       " LEFT JOIN TABMODALIDADE ON TABMODALIDADE.PK_TABMODALIDADE = TABCATEC.FK_TABMODALIDADE"
       " LEFT JOIN FONRO FR ON FR.PK_FONRO = DESDIS.FK_FONRO"
       " LEFT JOIN FONTE_STN ON FONTE_STN.PK_FONTE_STN = DESDIS.FK_FONTE_STN";
+
+// The joins of the main statement. A ficha's category and application code are the look-up
+// rows it meets: its entity's row of the code, else the row without an entity number, else
+// the lowest number's (relations::TabelasEntidade::daEntidade; the levels carry their
+// ficha's entity).
+QString juncoes()
+{
+    const QString vincodigo = QStringLiteral("VINCODIGO");
+    const relations::TabelasEntidade e({relations::kDesdis, relations::kTabcatec, vincodigo});
+    const QString a = QStringLiteral("A");
+    return QString::fromLatin1(kJuncoes).arg(
+        e.daEntidade(relations::kDesdis, a, relations::kTabcatec, relations::kTabcatec, {QStringLiteral("CATEC")}),
+        e.daEntidade(relations::kDesdis, a, vincodigo, vincodigo,
+                     {QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO")}));
+}
 
 const QString kTituloPadrao = QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA");
 const QString kNomeLayout = QStringLiteral("frmconsolidacaoDespesaCat1");
@@ -181,8 +196,8 @@ QString sqlPrincipal(const QString &condicoes)
             grupo << QString::number(n);
     }
     return QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-           + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A") + QLatin1String(kJuncoes) + QLatin1Char(' ')
-           + condicoes + QStringLiteral(" GROUP BY ") + grupo.join(QStringLiteral(", "));
+           + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A") + juncoes() + QLatin1Char(' ') + condicoes
+           + QStringLiteral(" GROUP BY ") + grupo.join(QStringLiteral(", "));
 }
 
 // The fields query2 keeps after the statement's: the calculated and looked-up ones.

@@ -14,6 +14,7 @@
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "printing/FormatoLayout.h"
+#include "relations/TabelasEntidade.h"
 #include "session/PermissaoEntidades.h"
 
 #include <QDate>
@@ -28,6 +29,17 @@ namespace {
 const QString kTitulo = QStringLiteral("COMPARATIVO DA RECEITA PREVISTA/ARRECADADA");
 const QString kFormulario = QStringLiteral("frmconsolidacaocomparaReceita");
 const QString kSemPermissao = QStringLiteral("Sem permissão de entidade!");
+
+// The detailed source a ficha meets: its entity's row of the code, else the row without an
+// entity number, else the lowest number's (relations::TabelasEntidade::daEntidade).
+QString juncaoFonro()
+{
+    const QString fonro = QStringLiteral("FONRO");
+    return QStringLiteral("LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO")
+           + relations::TabelasEntidade({relations::kRecdis, fonro})
+                 .daEntidade(relations::kRecdis, relations::kRecdis, fonro, QStringLiteral("FR"), {fonro})
+           + QLatin1Char(')');
+}
 
 // Group of the built-in layout and band shown, per totaliser, in the list's order.
 struct Totalizador
@@ -303,13 +315,16 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
         bruto.setParam(it.key(), it.value());
     bruto.open();
 
-    // The names of the codes, read once per print from the entity's registries: the rows are
-    // the entity's fichas, and another entity of the same database may use the same codes. A
-    // registry row without an entity number names the code for an entity that has no row of
-    // its own: those rows come first, so the entity's own name replaces theirs.
-    QString daEntidade = m_ctx.filtroEmpresa(QString(), QStringLiteral("WHERE"));
-    if (!daEntidade.isEmpty())
-        daEntidade += QStringLiteral("OR DB IS NULL ORDER BY DB NULLS FIRST");
+    // The names of the codes, read once per print from the registries: the rows are the
+    // entity's fichas, and another entity of the same database may use the same codes. A code
+    // is named by the entity's own row, else by the row without an entity number, else by
+    // the lowest number's row (as the entity meets look-up rows everywhere): the rows come in
+    // the reverse of that order, each replacing the ones before it.
+    const int db = m_ctx.dm().CadCli ? m_ctx.dm().CadCli->DB() : -1;
+    const QString daEntidade
+        = m_ctx.filtroEmpresa(QString(), QStringLiteral("WHERE")).isEmpty()
+              ? QString()
+              : QStringLiteral(" ORDER BY IIF(DB = %1, 2, IIF(DB IS NULL, 1, 0)), DB DESC").arg(db);
     auto nomes = [&](const QString &sqlNomes) {
         QHash<QString, QString> r;
         auto q = dm.Conexao.query(sqlNomes + daEntidade);
@@ -377,8 +392,8 @@ void TdmConsolidacaoReceitaComparativo::AbreDataSet()
               "select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, RECDIS.FONGRUPO, "
               "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
               "from RECEITA_NIVEL('01.01.2000','31.01.2000') A "
-              "INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
-              "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) WHERE A.FICHA = 0")
+              "INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) ")
+          + juncaoFonro() + QStringLiteral(" WHERE A.FICHA = 0")
           + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
     abreConsulta(sql, {});
     relatorio2.defineDados(m_query2.get());
@@ -498,9 +513,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
               "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
               "from RECEITA_NIVEL(:DATAINI, :DATAFIM, :ZOLVDB")
           + (p.chAgrupar ? QStringLiteral(", 'S'") : QString())
-          + QStringLiteral(") A INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
-                           "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) ")
-          + sql + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
+          + QStringLiteral(") A INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) ") + juncaoFonro()
+          + QLatin1Char(' ') + sql + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
     const auto fecha = qScopeGuard([&ds = *m_query2] { ds.close(); });
     m_sqlPrincipal = consulta;
     m_parametrosPrincipal = parametros;

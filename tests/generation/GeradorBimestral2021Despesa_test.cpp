@@ -460,9 +460,11 @@ TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
         // Another function; a category TABCATEC lacks.
         {"UPDATE DESDIS SET FUNCAO = '10', MERAX_ID = NULL WHERE FICHA = 101", false},
         {"UPDATE DESDIS SET CATEC = 'SEMCATEC', MERAX_ID = NULL WHERE FICHA = 101", false},
-        // A category of the ficha's own entity counts; one only another entity has does not.
+        // A category of the ficha's own entity counts; so does one only another entity has:
+        // the ficha meets that entity's row, the lowest number's, as every ficha of a code
+        // the table holds meets one row.
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 201 AND DB = 2", true},
-        {"UPDATE DESDIS SET DB = 2, CATEC = '33903900', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET DB = 2, CATEC = '33903900', MERAX_ID = NULL WHERE FICHA = 101", true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ajuste);
@@ -608,6 +610,38 @@ TEST(GeradorDespesa2021, CategoriaSemNumeroServeAEntidadeSemLinhaPropria)
             EXPECT_EQ(a.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
         }
     }
+}
+
+// Two entities, the first one's categories that the second lacks under number 3 (no
+// entity's): the first one's fichas meet them, so every period gives the file, the boxes
+// and the misses of the categories under number 1.
+TEST(GeradorDespesa2021, CategoriasSoDeOutroNumeroSaoEncontradasEmTodosOsBimestres)
+{
+    const auto bimestres = [](const QString &sql) {
+        Ambiente a(2023, sql);
+        TelaDaDespesa tela(a);
+        QStringList r;
+        for (int periodo = 1; periodo <= 6; ++periodo) {
+            a.tela.defineCombo(&tela.cboReferencia, periodo - 1, u"%1º Bimestre"_s.arg(periodo));
+            a.ui.clear();
+            // The misses question is asked where the period has misses: answered as a box
+            // nobody queued is (a cancel), the boxes compared.
+            a.ui.setUnexpectedHandler([](const QString &) {});
+            EXPECT_TRUE(a.gerador->GERA_ARQUIVO());
+            a.ui.setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
+            QStringList caixas;
+            for (const auto &c : a.ui.calls())
+                caixas << c.text;
+            EXPECT_EQ(caixas.value(caixas.size() - 1), u"Arquivos Gerados Com Sucesso!"_s) << periodo;
+            const QStringList faltas = a.documento(
+                u"DEP_NAO_CSV_MERAX.XML"_s, {u"PLANILHA"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"VALOR1"_s, u"VALOR2"_s});
+            r << u"bimestre %1"_s.arg(periodo) << lerArquivo(tela.caminho) << caixas << faltas;
+        }
+        return r.join(u"\n"_s).toStdString();
+    };
+    const std::string esperado = bimestres({});
+    EXPECT_NE(esperado.find("Outros Serviços de Terceiros"), std::string::npos);
+    EXPECT_EQ(bimestres(u"UPDATE TABCATEC SET DB = 3 WHERE DB = 1 AND CATEC <> '31901100';\n"_s), esperado);
 }
 
 namespace {

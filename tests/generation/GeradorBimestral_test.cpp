@@ -91,9 +91,10 @@ TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
         {"369", "NULL", "N", false},
         {"367", "NULL", "N", false, "10"},
         {"367", "NULL", "N", false, "12", "SEMCATEC"},
-        // A category of the ficha's own entity (2) counts; one only entity 1 has does not.
+        // A category of the ficha's own entity (2) counts; so does one only entity 1 has (the
+        // ficha meets the lowest number's row where its entity has none and no row is shared).
         {"367", "NULL", "N", true, "12", "3319011", 2},
-        {"367", "NULL", "N", false, "12", "3339030", 2},
+        {"367", "NULL", "N", true, "12", "3339030", 2},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.subfuncao) + " " + c.funcao + " " + c.catec + " " + std::to_string(c.db));

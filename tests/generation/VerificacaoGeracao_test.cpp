@@ -278,27 +278,43 @@ TEST(ConsultasPreExecucaoUmaEntidade, TheCountsOfOneEntityWhateverItsEntityColum
         " VALUES (1, 1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
         "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
         " VALUES (2, 1, 2, '12', '3', '3', '90', '39', '00', 'N');\n");
+    // Each code's rows under two other numbers, the higher number's unrelated.
+    const QString duasOutras = QStringLiteral(
+        "UPDATE RECTAB SET DB = 2;\nUPDATE TABCATEC SET DB = 2;\n"
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) SELECT PK_RECTAB + 10, 3, CODRE, NOMRE FROM RECTAB;\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+        " SELECT PK_TABCATEC + 10, 3, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO FROM TABCATEC;\n");
     struct Caso
     {
         const char *nome;
-        const char *sql;
+        QString sql;
     } casos[] = {
-        {"numeros", ""},
-        {"consultas sem numero", "UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"},
-        {"fichas sem numero", "UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
-                              "UPDATE DESDIS SET DB = NULL;\n"},
+        {"numeros", {}},
+        {"consultas sem numero", u"UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"_s},
+        {"fichas sem numero", u"UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
+                              "UPDATE DESDIS SET DB = NULL;\n"_s},
         // A row without a number beside the entity's own for each code, the shared ones
         // related: the own rows are the ones counted, once.
         {"compartilhadas e proprias",
-         "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) SELECT PK_RECTAB + 10, NULL, CODRE, NOMRE FROM RECTAB;\n"
+         u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) SELECT PK_RECTAB + 10, NULL, CODRE, NOMRE FROM RECTAB;\n"
          "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
          " CONTA_MERAX) SELECT PK_TABCATEC + 10, NULL, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-         " DESDOBRO, '33903900000' FROM TABCATEC;\n"},
+         " DESDOBRO, '33903900000' FROM TABCATEC;\n"_s},
+        // Rows of another entity's number alone: the fichas meet them.
+        {"consultas de outro numero", u"UPDATE RECTAB SET DB = 2;\nUPDATE TABCATEC SET DB = 2;\n"_s},
+        // Rows of two other numbers for each code, the higher ones unrelated: the lowest
+        // number's rows are the ones met, once.
+        {"consultas de dois outros numeros", duasOutras},
+        // A look-up table without the column (the categories): its rows are met by code.
+        {"categorias sem a coluna", u"ALTER TABLE TABCATEC DROP DB;\n"_s},
+        // Deductions without the column beside codes of two numbers: each meets the lowest
+        // number's row, as a row without a number does.
+        {"deducoes sem a coluna", duasOutras + u"ALTER TABLE RECORC_DEDUCOES DROP DB;\n"_s},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TestDatabase db(TestDatabase::exercise());
-        db.runSql(base + QLatin1String(c.sql));
+        db.runSql(base + c.sql);
         const auto conexao = db.connect();
         const relations::TabelasEntidade entidade
             = relations::TabelasEntidade::daBase(*conexao, generation::tabelasDasContagens());

@@ -371,9 +371,12 @@ TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
 
 // A database of one entity lists on each tab the rows the statements without entity columns
 // list, whatever those columns hold: the fichas with its number beside revenue codes and
-// categories without one, the other way round, both with it, and a shared row beside the
-// entity's own for every code and category (the own row is shown, once). The rows are
-// compared without their entity column.
+// categories without one, the other way round, both with it, a shared row beside the
+// entity's own for every code and category (the own row is shown, once), codes and
+// categories under another entity's number alone, and the entity's own row of one category
+// code beside the shared rows of the other codes of the same economic category (each code's
+// row is shown: the own row of one code does not hide the shared row of another). The rows
+// are compared without their entity column.
 TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
 {
     const Consulta receita = relations::sqlRelacaoReceita, receita2021 = relations::sqlRelacaoReceita2021,
@@ -390,18 +393,34 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
     const QString fichas = u"UPDATE RECDIS SET DB = 1;\nUPDATE RECORC_DEDUCOES SET DB = 1;\n"
                            "UPDATE DESDIS SET DB = 1;\nUPDATE DESPES SET DB = 1;\n"_s;
     const QString consultasComNumero = u"UPDATE RECTAB SET DB = 1;\nUPDATE TABCATEC SET DB = 1;\n"_s;
-    const QString semNumero = u"UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
-                              "UPDATE DESDIS SET DB = NULL;\nUPDATE DESPES SET DB = NULL;\n"
-                              "UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"_s;
+    const QString semNumero
+        = u"UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
+          "UPDATE DESDIS SET DB = NULL;\nUPDATE DESPES SET DB = NULL;\n"
+          "UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"
+          // the rows a case added (the last case renames the first rows)
+          "DELETE FROM RECTAB WHERE PK_RECTAB > 100;\nDELETE FROM TABCATEC WHERE PK_TABCATEC > 100;\n"_s;
     struct Caso
     {
         const char *nome;
         QString sql;
-        const char *categorias; // the entity column of the categories listed
+        QSet<QString> categorias; // the entity column of the categories listed
     } casos[] = {
-        {"fichas com numero", fichas, "<null>"},
-        {"consultas com numero", consultasComNumero, "1"},
-        {"todas com numero", fichas + consultasComNumero, "1"},
+        {"fichas com numero", fichas, {u"<null>"_s}},
+        {"consultas com numero", consultasComNumero, {u"1"_s}},
+        {"todas com numero", fichas + consultasComNumero, {u"1"_s}},
+        {"consultas de outro numero", fichas + u"UPDATE RECTAB SET DB = 2;\nUPDATE TABCATEC SET DB = 2;\n"_s, {u"2"_s}},
+        {"consultas de dois outros numeros",
+         fichas
+             + u"UPDATE RECTAB SET DB = 2;\nUPDATE TABCATEC SET DB = 2;\n"
+               "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO)"
+               " SELECT PK_RECTAB + 100, 3, CODRE, 'DA TERCEIRA', TIPO FROM RECTAB;\n"
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CONTA_MERAX, CATEGORIA, GRUPO,"
+               " MODALIDADE, ELEMENTO, DESDOBRO) SELECT PK_TABCATEC + 100, 3, CATEC, 'DA TERCEIRA', TIPO_CAT, '999',"
+               " CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO FROM TABCATEC;\n"_s,
+         {u"2"_s}},
+        {"propria de uma categoria ao lado das compartilhadas da mesma categoria economica",
+         fichas + u"UPDATE TABCATEC SET DB = 1 WHERE CATEC = '3.3.90.30';\n"_s,
+         {u"1"_s, u"<null>"_s}},
         {"compartilhadas e proprias",
          fichas
              + u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO)"
@@ -411,7 +430,7 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
                " MODALIDADE, ELEMENTO, DESDOBRO) SELECT PK_TABCATEC + 100, 1, CATEC, NOME, TIPO_CAT, CONTA_MERAX,"
                " CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO FROM TABCATEC;\n"
                "UPDATE TABCATEC SET NOME = 'COMPARTILHADA', CONTA_MERAX = '999' WHERE DB IS NULL;\n"_s,
-         "1"},
+         {u"1"_s}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -436,7 +455,7 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
             // A category is listed, and saved, as the row it is: the shared one where the
             // entity has none of its own.
             if (i >= 4) {
-                EXPECT_EQ(entidades, QSet<QString>{QLatin1String(c.categorias)}) << i;
+                EXPECT_EQ(entidades, c.categorias) << i;
             }
         }
     }

@@ -148,12 +148,13 @@ TEST(ComparativoDespesa, CalculatedFieldsOfARow)
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
 }
 
-// The budget changes of entity number 1 without an entity number beside its fichas with it:
-// still its fichas' (number 2 has a ficha 2 of its own, with changes of its own number).
-TEST(ComparativoDespesa, BudgetChangesWithoutAnEntityNumberAreThoseOfTheFichasOfTheirNumber)
+namespace {
+
+// The report by ficha after `sql`: ficha 2's changes of the period are its own -100 alone.
+void alteracoesDaFicha2(const QString &sql)
 {
     Ambiente a;
-    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESALD SET DB = NULL WHERE DB = 1;\n"));
+    a.inst.exercicio.runSql(sql);
     ScriptedUi ui(a.ctx);
     auto m = a.modulo({QStringLiteral("Ficha")});
     ASSERT_TRUE(m->MontaConsulta());
@@ -167,6 +168,20 @@ TEST(ComparativoDespesa, BudgetChangesWithoutAnEntityNumberAreThoseOfTheFichasOf
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMAISMES"))), platform::Decimal(0, 2));
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
+}
+
+} // namespace
+
+// The budget changes of entity number 1 without an entity number, or under number 0 that no
+// ficha has, beside its fichas with number 1: still its fichas' (number 2 has a ficha 2 of its
+// own, with changes of its own number; a change meets the fichas of its number as a look-up
+// row is met, the lowest number's where none is its own or without a number).
+TEST(ComparativoDespesa, BudgetChangesWithoutAnEntityNumberAreThoseOfTheFichasOfTheirNumber)
+{
+    for (const char *numero : {"NULL", "0"}) {
+        SCOPED_TRACE(numero);
+        alteracoesDaFicha2(u"UPDATE DESALD SET DB = %1 WHERE DB = 1;\n"_s.arg(QLatin1String(numero)));
+    }
 }
 
 namespace {
@@ -466,11 +481,11 @@ TEST(ComparativoDespesa, EveryLevelTakesItsCodeAndNameFromItsRegistry)
 }
 
 // The registries the report joins without the entity number (entity number 2 keeping its own
-// rows of the same codes), with it, and with a row without the number beside each of entity
-// number 1's, under other names: the same fichas with the same figures in each state, each
-// once; beside its own row the entity's own names print. The category and the application
-// code are joined by the fichas' entity number as the report's statement has it, so without
-// the number their names, and those reached through them, stay empty.
+// rows of the same codes), with it, with a row without the number beside each of entity
+// number 1's, under other names, and under number 0 alone (below number 2's rows): the same
+// fichas with the same figures and names in each state, each once. The category and the
+// application code a ficha meets are its entity's rows, else the rows without a number, else
+// the lowest number's: beside its own row the entity's own names print.
 TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
 {
     const char *const porChave[][2] = {{"TABCATEC", "CATEC, NOME, FK_TABCATEGORIA, FK_TABGRUPO, FK_TABMODALIDADE,"
@@ -479,11 +494,11 @@ TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
     const char *const porPk[] = {"TABPODER",    "TABORGAO", "TABUNIDADE",   "TABFUNCAO", "TABSUBFUNCAO",  "TABPROGRAMA",
                                  "TABPROJATIV", "TABACAO",  "TABCATEGORIA", "TABGRUPO",  "TABMODALIDADE", "TABELEMENTO",
                                  "FONINDUSO",   "FONGRUPO", "FONCODIGO",    "FONRO",     "FONTE_STN",     "VINGRUPO"};
-    enum class Estado { ComNumero, SemNumero, Ambos };
-    // Every row read, by ficha: all its columns, and the figures and codes alone.
+    enum class Estado { ComNumero, SemNumero, Ambos, OutroNumero };
+    // Every row read, by ficha: all its columns.
     struct Lido
     {
-        QMultiMap<int, QStringList> tudo, valores;
+        QMultiMap<int, QStringList> tudo;
     };
     const auto le = [&](Estado estado) {
         Ambiente a;
@@ -501,6 +516,9 @@ TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
                     QLatin1String(t[0]), QLatin1String(t[1]));
             sql += u"UPDATE TABCATEC SET NOME = 'SEM NUMERO' WHERE DB IS NULL;\n"
                    "UPDATE VINCODIGO SET VINCODIGONOME = 'SEM NUMERO' WHERE DB IS NULL;\n"_s;
+        } else if (estado == Estado::OutroNumero) {
+            for (const auto &t : porChave)
+                sql += u"UPDATE %1 SET DB = 0 WHERE DB = 1;\n"_s.arg(QLatin1String(t[0]));
         }
         if (!sql.isEmpty())
             a.inst.exercicio.runSql(sql + u"COMMIT;\n"_s);
@@ -512,18 +530,13 @@ TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
         platform::DataSet &q = m->query2();
         const QStringList campos = q.fieldNames();
         for (q.first(); !q.eof(); q.next()) {
-            QStringList tudo, valores;
+            QStringList tudo;
             for (const QString &c : campos) {
                 const QVariant v = q.value(c);
                 const bool valor = v.userType() == qMetaTypeId<platform::Decimal>();
-                const QString texto = c + u'=' + (valor ? v.value<platform::Decimal>().toString() : v.toString());
-                tudo << texto;
-                if (valor || !c.endsWith(u"NOME"_s))
-                    valores << texto;
+                tudo << c + u'=' + (valor ? v.value<platform::Decimal>().toString() : v.toString());
             }
-            const int ficha = q.value(u"FICHA"_s).toInt();
-            r.tudo.insert(ficha, tudo);
-            r.valores.insert(ficha, valores);
+            r.tudo.insert(q.value(u"FICHA"_s).toInt(), tudo);
         }
         EXPECT_TRUE(ui.calls().isEmpty());
         return r;
@@ -534,8 +547,10 @@ TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
     EXPECT_TRUE(comNumero.tudo.value(1).contains(u"CATECNOME=MATERIAL DE CONSUMO - GERAL"_s));
     EXPECT_TRUE(comNumero.tudo.value(1).contains(u"VINCODIGONOME=FUNDEB 70"_s));
     EXPECT_TRUE(comNumero.tudo.value(1).contains(u"DOTACATUAL=1225.00"_s));
-    EXPECT_EQ(le(Estado::Ambos).tudo, comNumero.tudo);
-    EXPECT_EQ(le(Estado::SemNumero).valores, comNumero.valores);
+    for (const Estado e : {Estado::Ambos, Estado::SemNumero, Estado::OutroNumero}) {
+        SCOPED_TRACE(int(e));
+        EXPECT_EQ(le(e).tudo, comNumero.tudo);
+    }
 }
 
 TEST(ComparativoDespesa, RefusalsOfThePrint)

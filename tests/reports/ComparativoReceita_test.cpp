@@ -446,10 +446,12 @@ TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
 }
 
 // The code registries the report names its rows from (and the revenue accounts the levels are
-// named after) without the entity number, with it, and with both a row without the number
-// and the entity's own row for each code, under another name: the same fichas and figures in
+// named after) without the entity number, with it, with both a row without the number and the
+// entity's own row for each code, under another name, and under another entity's number
+// alone (0, beside the rows of number 2 the contrasts add): the same fichas and figures in
 // each state, each once, named by the entity's own row where it has one, else by the row
-// without a number, never by another entity's row for the same code.
+// without a number (never by another entity's row for the same code then), else by the
+// lowest number's row.
 TEST(ComparativoReceita, RegistrosSemNumeroDeEntidadeComNumeroEAmbos)
 {
     struct Registro
@@ -466,17 +468,21 @@ TEST(ComparativoReceita, RegistrosSemNumeroDeEntidadeComNumeroEAmbos)
         {"VINGRUPO", "VINGRUPO, VINGRUPONOME", "VINGRUPONOME"},
         {"VINCODIGO", "VINGRUPO, VINCODIGO, NOME, VINCODIGONOME", "VINCODIGONOME"},
     };
-    enum class Estado { ComNumero, SemNumero, Ambos };
+    enum class Estado { ComNumero, SemNumero, Ambos, OutroNumero };
     // Every column of every row of the print, by ficha.
     const auto linhas = [&](Estado estado) {
         Ambiente a;
         a.acrescentaContrastes();
         // Entity number 2 has the accounts too, under other names.
-        QString sql = u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE)"
-                      " SELECT PK_RECTAB + 900, 2, CODRE, 'DE OUTRA' FROM RECTAB WHERE DB = 1;\n"_s;
+        QString sql = estado == Estado::OutroNumero
+                          ? QString()
+                          : u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE)"
+                            " SELECT PK_RECTAB + 900, 2, CODRE, 'DE OUTRA' FROM RECTAB WHERE DB = 1;\n"_s;
         for (const Registro &r : registros) {
             const QString t = QString::fromLatin1(r.tabela);
-            if (estado != Estado::ComNumero)
+            if (estado == Estado::OutroNumero)
+                sql += u"UPDATE %1 SET DB = 0 WHERE DB = 1;\n"_s.arg(t);
+            else if (estado != Estado::ComNumero)
                 sql += u"UPDATE %1 SET DB = NULL WHERE DB = 1;\n"_s.arg(t);
             // The rows without a number stay first in the table, so that a look-up that takes
             // whichever row of the code comes first takes theirs.
@@ -515,12 +521,6 @@ TEST(ComparativoReceita, RegistrosSemNumeroDeEntidadeComNumeroEAmbos)
           u"FONRONOME=DETALHAMENTO SETE"_s})
         EXPECT_TRUE(ficha1.contains(c)) << c.toStdString() << "\n" << ficha1.join(u'\n').toStdString();
     EXPECT_EQ(linhas(Estado::Ambos), comNumero);
-    // The detailed source is joined by the fichas' entity number as the report's statement
-    // has it: without the number it gives no description.
-    QMultiMap<int, QStringList> semNumero = comNumero;
-    for (QStringList &l : semNumero)
-        for (QString &c : l)
-            if (c.startsWith(u"FONRONOME="_s))
-                c = u"FONRONOME="_s;
-    EXPECT_EQ(linhas(Estado::SemNumero), semNumero);
+    EXPECT_EQ(linhas(Estado::SemNumero), comNumero);
+    EXPECT_EQ(linhas(Estado::OutroNumero), comNumero);
 }
