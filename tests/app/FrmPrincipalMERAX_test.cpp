@@ -6,7 +6,6 @@
 #include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
-#include "../components/PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include "app/FrmPrincipalMERAX.h"
@@ -348,8 +347,8 @@ TEST_F(Janela, UmaTelaSemRegistroEUmErroInternoDito)
     } casos[] = {
         {"TfrmGerarBimestral2021", [j] { comoUsuario::pressiona(j->spGera); }},
         {"TfrmMatriculas", [j] { pressionaNoGrupo(j->spDigita); }},
-        {"TfrmconsolidacaoDespesaCat1", [j] { testsupport::acionaMenu(j->mnRelDespesaCat1); }},
-        {"TFRelacionar2021", [j] { testsupport::acionaMenu(j->mnRelReceita); }},
+        {"TfrmconsolidacaoDespesaCat1", [j] { comoUsuario::aciona(j->mnRelDespesaCat1); }},
+        {"TFRelacionar2021", [j] { comoUsuario::aciona(j->mnRelReceita); }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.classe);
@@ -416,7 +415,7 @@ TEST_F(Janela, CadaTelaQueOsMenusAbremEstaNoRegistro)
                     if (a == j->mnRelCamposDespesa && ano <= 2020) // the warning first, answered Sim
                         ui.answerMessage(platform::ui::Button::Yes);
                     QStringList porque;
-                    if (!testsupport::acionaMenu(a, porque)) {
+                    if (!comoUsuario::aciona(a, porque)) {
                         inalcancaveis << a->objectName();
                         a->trigger();
                     }
@@ -519,7 +518,7 @@ TEST_F(Janela, CadaAberturaDeUmaTelaDaAreaDeTrabalhoMostraUmaVez)
             } else {
                 if (c.ano <= 2020)
                     ui.answerMessage(platform::ui::Button::Yes); // the warning before the field relation
-                testsupport::acionaMenu(j->mnRelCamposDespesa);
+                comoUsuario::aciona(j->mnRelCamposDespesa);
             }
             ASSERT_NE(j->filhaAtiva(), nullptr);
             EXPECT_EQ(conta.exibicoes, vez) << "show steps after opening " << vez << " time(s)";
@@ -546,7 +545,7 @@ TEST_F(Janela, MenuDoComparativoDaDespesaAbreATelaDoRelatorio)
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->mnRelDespesaCat1->text(), QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"));
     ui.answerModal(0);
-    testsupport::acionaMenu(j->mnRelDespesaCat1);
+    comoUsuario::aciona(j->mnRelDespesaCat1);
     ASSERT_EQ(ui.calls().size(), 1u);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("frmconsolidacaoDespesaCat1"));
@@ -609,7 +608,7 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
             }
             return 1;
         });
-        testsupport::acionaMenu(c.item);
+        comoUsuario::aciona(c.item);
     }
     // The expense-field relation asks nothing after 2020 and opens its child.
     registraTela(QStringLiteral("TFRelacionaMERAX"), [](QWidget *parent) {
@@ -617,7 +616,7 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
         w->setObjectName(QStringLiteral("FRelacionaMERAX"));
         return w;
     });
-    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa);
+    comoUsuario::aciona(janelaPrincipal()->mnRelCamposDespesa);
     ASSERT_NE(janelaPrincipal()->filhaAtiva(), nullptr);
     // Its cancel button closes it through the data module.
     dmPrograma()->FECHA_FORM(janelaPrincipal()->filhaAtiva());
@@ -647,8 +646,8 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
             return new QWidget(parent);
         });
     ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
-    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa); // No: nothing opens
-    testsupport::acionaMenu(janelaPrincipal()->mnRelCamposDespesa); // Yes
+    comoUsuario::aciona(janelaPrincipal()->mnRelCamposDespesa); // No: nothing opens
+    comoUsuario::aciona(janelaPrincipal()->mnRelCamposDespesa); // Yes
     comoUsuario::pressiona(janelaPrincipal()->spGera);
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("TFRelacionaMERAX"), QStringLiteral("TfrmGerarBimestral")}));
     ASSERT_EQ(ui.calls().size(), 2);
@@ -710,7 +709,7 @@ TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
             w.hide();
             return 0;
         });
-        testsupport::acionaMenu(c.item);
+        comoUsuario::aciona(c.item);
         EXPECT_TRUE(aberta);
     }
 }
@@ -755,7 +754,7 @@ TEST_F(Janela, ConfiguracaoDaFuncao365AbreAsMarcasDaEducacaoInfantilEReusaATelaA
     // here for what it opens.
     EXPECT_FALSE(j->mnParametros->menuAction()->isVisible());
     QStringList porque;
-    EXPECT_FALSE(testsupport::acionaMenu(j->mnEDInfantil, porque));
+    EXPECT_FALSE(comoUsuario::aciona(j->mnEDInfantil, porque));
     QWidget *aberta = nullptr;
     ui.answerModal([&](QWidget &w) {
         aberta = &w;
@@ -807,7 +806,7 @@ TEST_F(Janela, ClassificacaoDoComparativoDaDespesaAbreAsMarcasDaEducacaoInfantil
         marcas = qobject_cast<TfrmEDInfantil *>(&w) != nullptr;
         return 0;
     });
-    testsupport::acionaMenu(j->mnRelDespesaCat1);
+    comoUsuario::aciona(j->mnRelDespesaCat1);
     EXPECT_TRUE(marcas);
     ASSERT_EQ(ui.calls().size(), 2u);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("frmEDInfantil"));
@@ -894,7 +893,7 @@ TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
                  [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("campos"), parent); });
     registraTela(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("matriculas"), parent); });
-    testsupport::acionaMenu(j->mnRelCamposDespesa);
+    comoUsuario::aciona(j->mnRelCamposDespesa);
     ASSERT_NE(j->filhaAtiva(), nullptr);
     ASSERT_EQ(j->filhaAtiva()->objectName(), QStringLiteral("campos"));
 

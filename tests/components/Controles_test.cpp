@@ -6,7 +6,6 @@
 #include "data/Exception.h"
 
 #include "FixedClock.h"
-#include "PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include <QAbstractItemView>
@@ -205,26 +204,24 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
     // The button held down: a press, the picture, then the release, each where a user's
     // hand can get.
     const QPoint naCaixa(5, 8);
-    ASSERT_TRUE(testsupport::segura(c, naCaixa));
+    ASSERT_TRUE(comoUsuario::segura(c, naCaixa));
     EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
     const QImage pressionado = c->grab().toImage();
     // Pressed: button-face fill, grey tick.
     const QPoint o = c->origemCaixa() + QPoint(1, 1);
     EXPECT_EQ(pressionado.pixelColor(o + QPoint(1, 1)), c->palette().color(QPalette::Button));
     EXPECT_EQ(pressionado.pixelColor(o + QPoint(4, 7)), QColor(0x80, 0x80, 0x80));
-    testsupport::solta(c, naCaixa);
+    comoUsuario::solta(c, naCaixa);
     EXPECT_FALSE(c->Checked());
     EXPECT_EQ(cliques, 1);
     EXPECT_EQ(c->estado(), TEvCheckBox::Desmarcado);
 
     // Space: pressed once while held, toggles on release.
-    ASSERT_EQ(comoUsuario::inalcancavel(c), QString());
-    c->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(comoUsuario::seguraTecla(c, Qt::Key_Space));
     ASSERT_TRUE(c->hasFocus());
-    QTest::keyPress(c, Qt::Key_Space);
     EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
-    QTest::keyPress(c, Qt::Key_Space, {}, -1);
-    QTest::keyRelease(c, Qt::Key_Space);
+    ASSERT_TRUE(comoUsuario::seguraTecla(c, Qt::Key_Space));
+    ASSERT_TRUE(comoUsuario::soltaTecla(c, Qt::Key_Space));
     EXPECT_TRUE(c->Checked());
     EXPECT_EQ(cliques, 2);
     const QImage marcado = c->grab().toImage();
@@ -233,9 +230,9 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
 
     // Without ShowTranslate the pressed state never shows.
     c->ShowTranslate = false;
-    testsupport::segura(c, naCaixa);
+    comoUsuario::segura(c, naCaixa);
     EXPECT_EQ(c->estado(), TEvCheckBox::Marcado);
-    testsupport::solta(c, naCaixa);
+    comoUsuario::solta(c, naCaixa);
     EXPECT_FALSE(c->Checked());
 }
 

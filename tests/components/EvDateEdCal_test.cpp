@@ -4,7 +4,6 @@
 #include "components/EvXPStyle.h"
 
 #include "FixedClock.h"
-#include "PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include <QApplication>
@@ -56,7 +55,7 @@ bool fechado(TFrmDateEdCal *c)
     return QTest::qWaitFor([&] { return !c->isVisible(); });
 }
 
-void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {}) { testsupport::clicaCom(seta, mods); }
+void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {}) { comoUsuario::clicaCom(seta, mods); }
 
 QPoint centroDaCelula(int i) { return TGradeDias::celula(i % 7, i / 7 + 1).center(); }
 

@@ -5,7 +5,7 @@
 #include "components/EvXPStyle.h"
 #include "platform/dataset/DataSet.h"
 #include "CapturaXP.h"
-#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -217,14 +217,14 @@ TEST(EvXPStyleGrade, ListViewHeaderLinesImageAndPressedItem)
     // Held down near an item's edge it is not pressed; in its middle its face darkens:
     // the first underline row becomes Blend(Blend(face, border, 50), border, 33).
     const int y = h->height() - 5;
-    testsupport::segura(h->viewport(), QPoint(95, meio));
+    comoUsuario::segura(h->viewport(), QPoint(95, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xD6, 0xD4, 0xC9));
-    testsupport::solta(h->viewport(), QPoint(95, meio));
-    testsupport::segura(h->viewport(), QPoint(135, meio));
+    comoUsuario::solta(h->viewport(), QPoint(95, meio));
+    comoUsuario::segura(h->viewport(), QPoint(135, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xC5, 0xC3, 0xB8));
     capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-lista-apertada"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
-    testsupport::solta(h->viewport(), QPoint(135, meio));
+    comoUsuario::solta(h->viewport(), QPoint(135, meio));
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xD6, 0xD4, 0xC9));
 }
 
@@ -311,12 +311,12 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char(' ')).toStdString();
 
     // Held down by the mouse: the third picture, moved by a pixel.
-    testsupport::segura(bitmap, QPoint(5, 5));
+    comoUsuario::segura(bitmap, QPoint(5, 5));
     EXPECT_EQ(centro(bitmap), verde);
-    testsupport::solta(bitmap, QPoint(5, 5));
-    testsupport::segura(rapido, QPoint(5, 5));
+    comoUsuario::solta(bitmap, QPoint(5, 5));
+    comoUsuario::segura(rapido, QPoint(5, 5));
     EXPECT_EQ(centro(rapido), verde);
-    testsupport::solta(rapido, QPoint(5, 5));
+    comoUsuario::solta(rapido, QPoint(5, 5));
 
     // Latched down by a click: the speed button's fourth picture (moved by a pixel).
     rapido->setCheckable(true);

@@ -4,7 +4,7 @@
 #include "components/EvFocusColor.h"
 #include "components/EvGauge.h"
 #include "components/EvXPStyle.h"
-#include "PassosDoUsuario.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -101,14 +101,14 @@ TEST(EvXPStyle, HoverAndPressChangeTheButtonsPaintedPixels)
     EXPECT_EQ(quente.pixel(2, meio), rgb(0xFD, 0xD8, 0x89));
     EXPECT_EQ(quente.pixel(botao->width() - 2, meio), rgb(0xE5, 0x97, 0x00));
 
-    testsupport::segura(botao, QPoint(10, 10));
+    comoUsuario::segura(botao, QPoint(10, 10));
     const QImage apertado = foto(botao);
     EXPECT_NE(apertado, quente);
     // Held down: "clBtnFaceSilver" face, no inner frame.
     EXPECT_EQ(apertado.pixel(botao->width() / 2, 3), rgb(0xCD, 0xCC, 0xDF));
     EXPECT_NE(apertado.pixel(1, meio), rgb(0xFE, 0xDD, 0x95));
     salva(&t.janela, "xp-botao-apertado");
-    testsupport::solta(botao, QPoint(10, 10));
+    comoUsuario::solta(botao, QPoint(10, 10));
     sai(botao);
     // Released and left, the button keeps the focus the press gave it: the focus set.
     ASSERT_TRUE(botao->hasFocus());

@@ -1,6 +1,5 @@
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
-#include "PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include "components/FonteSTN.h"
@@ -59,7 +58,7 @@ protected:
     static void localiza(TFrmFonteSTN &dlg, const QString &codigo, const QString &nome)
     {
         comoUsuario::digita(dlg.editcodigo, codigo);
-        testsupport::digitaTexto(dlg.Editnome, nome, false);
+        comoUsuario::digita(dlg.Editnome, nome, {}, false);
         comoUsuario::tecla(dlg.Editnome, Qt::Key_Return);
     }
 };

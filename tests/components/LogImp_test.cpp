@@ -1,6 +1,5 @@
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
-#include "PassosDoUsuario.h"
 #include "usuario/ComoUsuario.h"
 
 #include "components/LogImp.h"
@@ -36,7 +35,6 @@ protected:
             r << f.cdsLog.recordAt(i).text(QStringLiteral("PROTOCOLO"));
         return r;
     }
-    static void digita(QLineEdit *e, const QString &texto) { testsupport::digitaTexto(e, texto); }
 };
 
 TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
@@ -74,7 +72,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     mostra(despesa);
     EXPECT_EQ(protocolos(despesa), (QStringList{u"P1"_s, u"P3"_s}));
     // The filters keep the origin.
-    digita(despesa.edUser, QStringLiteral("maria"));
+    comoUsuario::digita(despesa.edUser, QStringLiteral("maria"));
     comoUsuario::pressiona(despesa.BtnLocalizar);
     EXPECT_EQ(protocolos(despesa), QStringList{u"P3"_s});
 }
@@ -101,19 +99,19 @@ TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao + std::string("|") + c.usuario + "|" + c.de + "|" + c.ate);
-        digita(f.edDescr, QString::fromUtf8(c.descricao));
-        digita(f.edUser, QString::fromUtf8(c.usuario));
-        digita(f.mskD1, QString::fromLatin1(c.de));
-        digita(f.mskD2, QString::fromLatin1(c.ate));
+        comoUsuario::digita(f.edDescr, QString::fromUtf8(c.descricao));
+        comoUsuario::digita(f.edUser, QString::fromUtf8(c.usuario));
+        comoUsuario::digita(f.mskD1, QString::fromLatin1(c.de));
+        comoUsuario::digita(f.mskD2, QString::fromLatin1(c.ate));
         comoUsuario::pressiona(f.BtnLocalizar);
         EXPECT_EQ(protocolos(f), c.esperados);
     }
 
     // A date that is no date is an error, and the list stays as it was.
     ui.answerMessage(platform::ui::Button::Ok);
-    digita(f.edDescr, QString());
-    digita(f.edUser, QString());
-    digita(f.mskD1, QStringLiteral("31022024"));
+    comoUsuario::digita(f.edDescr, QString());
+    comoUsuario::digita(f.edUser, QString());
+    comoUsuario::digita(f.mskD1, QStringLiteral("31022024"));
     comoUsuario::pressiona(f.BtnLocalizar);
     ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_TRUE(ui.calls().last().text.contains(QStringLiteral("31/02/2024")));

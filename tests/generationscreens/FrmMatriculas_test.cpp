@@ -68,18 +68,6 @@ void digita(TfrmMatriculas &f, int codigo, int coluna, const QString &texto)
     comoUsuario::tecla(editor, Qt::Key_Return);
 }
 
-// Closes the dialog that way: its button, Esc and Alt+F4 by a user's hands; the title
-// bar's close as the window manager sends it.
-void fecha(TfrmMatriculas &f, ModoDeFechar modo)
-{
-    switch (modo) {
-    case ModoDeFechar::Botao: comoUsuario::pressiona(f.BtnSair); break;
-    case ModoDeFechar::Esc: comoUsuario::tecla(&f, Qt::Key_Escape); break;
-    case ModoDeFechar::AltF4: comoUsuario::tecla(&f, Qt::Key_F4, {}, Qt::AltModifier); break;
-    case ModoDeFechar::BarraDeTitulo: fechaTela(f, modo, f.BtnSair); break;
-    }
-}
-
 // The stored document: CODIGO -> column -> count.
 QHash<int, QVariantMap> guardado(Tdm &d)
 {
@@ -212,7 +200,7 @@ TEST(FrmMatriculas, TodoModoDeFecharPerguntaPelaDigitacao)
             digita(f, 40, TfrmMatriculas::colCampo, QString::number(antes + 1));
             amb.ui.clear();
             amb.ui.answerMessage(resposta);
-            fecha(f, modo);
+            fechaTela(f, modo, f.BtnSair);
             ASSERT_EQ(amb.ui.calls().size(), 1);
             EXPECT_EQ(amb.ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
             EXPECT_FALSE(f.isVisible());

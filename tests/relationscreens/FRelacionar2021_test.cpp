@@ -10,6 +10,7 @@
 #include "LinhaALinha.h"
 #include "PassosUsuario.h"
 #include "RelacaoTeste.h"
+#include "TelaContas.h"
 #include "SemTravar.h"
 #include "ServidorPrivado.h"
 #include "ModosDeFechar.h"
@@ -104,21 +105,11 @@ QList<std::tuple<int, QString, QString>> listaDespesa()
             {1, u"33903900"_s, u"SERVICOS"_s}};
 }
 
-QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
-{
-    QMap<QString, QString> m;
-    for (const auto &[k, v] : l)
-        m.insert(QString::fromLatin1(k), QString::fromLatin1(v));
-    return m;
-}
-
-QStringList relacoes(platform::DataSet &ds)
-{
-    QStringList out;
-    for (int i = 0; i < ds.recordCount(); ++i)
-        out << ds.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
-    return out;
-}
+using telacontas::fundoRelacao;
+using telacontas::linhaDaFicha;
+using telacontas::mapa;
+using telacontas::relacoes;
+using telacontas::salvaComSucesso;
 
 // The screen as the main window opens it, made the active window.
 std::unique_ptr<TFRelacionar2021> abre(TContexto &ctx, TipoRelacao2021 tipo, int ano)
@@ -127,31 +118,6 @@ std::unique_ptr<TFRelacionar2021> abre(TContexto &ctx, TipoRelacao2021 tipo, int
     tela->preparaTipo(tipo, ano);
     comoUsuario::ativa(*tela);
     return tela;
-}
-
-// "Salvar" pressed: the one box says it saved.
-void salvaComSucesso(ScriptedUi &ui, TFRelacionar2021 &tela)
-{
-    ui.answerMessage(Button::Ok);
-    const int antes = int(ui.calls().size());
-    EXPECT_TRUE(comoUsuario::pressiona(tela.btnOK));
-    ASSERT_EQ(ui.calls().size(), antes + 1);
-    EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
-    EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
-}
-
-// The grid row of a ficha.
-int linhaDaFicha(platform::DataSet &ds, int ficha)
-{
-    for (int i = 0; i < ds.recordCount(); ++i)
-        if (ds.recordAt(i).value(QStringLiteral("FICHA")).toInt() == ficha)
-            return i;
-    return -1;
-}
-
-QColor fundoRelacao(QTableView *grade, int linha)
-{
-    return grade->model()->data(grade->model()->index(linha, 0), Qt::BackgroundRole).value<QColor>();
 }
 
 } // namespace
@@ -1032,17 +998,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         EXPECT_EQ(ds.recordAt(0).value(QStringLiteral("FICHA")).toInt(), 10);
         EXPECT_EQ(ds.recNo(), 1);
         // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
-        QString impresso;
-        ui.answerModal([&](QWidget &w) {
-            auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
-            previa.resize(900, 700);
-            comoUsuario::ativa(previa);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
-            previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita.png"));
-            impresso = textoDoRelatorio(previa.relatorio());
-            return 0;
-        });
-        comoUsuario::pressiona(tela->BntImprimir);
+        const QString impresso = telacontas::textoImpresso(ui, *tela, u"relacionamento-receita"_s);
         EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("ppVisualizador"));
         for (const char *trecho :
              {"PREFEITURA DE LAVRAS", "Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80", "Exercício: 2024",

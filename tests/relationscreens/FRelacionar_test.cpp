@@ -9,6 +9,7 @@
 #include "LinhaALinha.h"
 #include "PassosUsuario.h"
 #include "RelacaoTeste.h"
+#include "TelaContas.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
 
@@ -121,21 +122,11 @@ QList<std::tuple<QString, QString, QString>> listaDespesa()
             {u"333903900"_s, u"SERVICOS"_s, u"#"_s},         {u"3449052"_s, u"EQUIPAMENTOS"_s, u""_s}};
 }
 
-QStringList relacoes(platform::DataSet &ds)
-{
-    QStringList out;
-    for (int i = 0; i < ds.recordCount(); ++i)
-        out << ds.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
-    return out;
-}
-
-QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
-{
-    QMap<QString, QString> m;
-    for (const auto &[k, v] : l)
-        m.insert(QString::fromLatin1(k), QString::fromLatin1(v));
-    return m;
-}
+using telacontas::fundoRelacao;
+using telacontas::linhaDaFicha;
+using telacontas::mapa;
+using telacontas::relacoes;
+using telacontas::salvaComSucesso;
 
 // The screen of a kind prepared as the main window prepares it, shown and made the active window.
 std::unique_ptr<TFRelacionar> abre(TContexto &ctx, TipoRelacao tipo)
@@ -144,11 +135,6 @@ std::unique_ptr<TFRelacionar> abre(TContexto &ctx, TipoRelacao tipo)
     tela->preparaTipo(tipo, 2020);
     comoUsuario::ativa(*tela);
     return tela;
-}
-
-QColor fundoRelacao(QTableView *grade, int linha)
-{
-    return grade->model()->data(grade->model()->index(linha, 0), Qt::BackgroundRole).value<QColor>();
 }
 
 // With MERAX_CAPTURAS set to a folder, a picture of the widget is saved there.
@@ -161,16 +147,6 @@ void captura(QWidget &w, const QString &nome)
     w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
 }
 
-// "Salvar" pressed: the one box says it saved.
-void salvaComSucesso(ScriptedUi &ui, TFRelacionar &tela)
-{
-    ui.answerMessage(Button::Ok);
-    const int antes = int(ui.calls().size());
-    EXPECT_TRUE(comoUsuario::pressiona(tela.btnOK));
-    ASSERT_EQ(ui.calls().size(), antes + 1);
-    EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
-}
-
 // A double-click on a row of the picker's grid.
 void duploClique(TFLista &p, int linha)
 {
@@ -180,15 +156,6 @@ void duploClique(TFLista &p, int linha)
 }
 
 using passos::clicaLinha;
-
-// The grid row of a ficha.
-int linhaDaFicha(platform::DataSet &ds, int ficha)
-{
-    for (int i = 0; i < ds.recordCount(); ++i)
-        if (ds.recordAt(i).value(QStringLiteral("FICHA")).toInt() == ficha)
-            return i;
-    return -1;
-}
 
 // F2 on the row of a ficha, the code typed into the picker and taken with Enter.
 void escolhePorF2(ScriptedUi &ui, QTableView *grade, platform::DataSet &ds, int ficha, const QString &codigo)
@@ -752,18 +719,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u"4111202002"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
     // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
-    QString impresso;
-    ui.answerModal([&](QWidget &w) {
-        auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
-        previa.resize(900, 700);
-        comoUsuario::ativa(previa);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
-        previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita-2020.png"));
-        impresso = textoDoRelatorio(previa.relatorio());
-        comoUsuario::tecla(&previa, Qt::Key_Escape);
-        return 0;
-    });
-    comoUsuario::pressiona(tela->BntImprimir);
+    const QString impresso = telacontas::textoImpresso(ui, *tela, u"relacionamento-receita-2020"_s);
     EXPECT_EQ(ui.calls().size(), 2);
     for (const char *trecho :
          {"Relacionamento das Tabelas [Receita]", "Código Merax Ficha Código da Receita Descrição da Receita",

@@ -5,7 +5,6 @@
 #include "../reports/ComparativoReceitaFixture.h"
 #include "CadeiaTab.h"
 #include "ComoUsuario.h"
-#include "../components/PassosDoUsuario.h"
 #include "PassosDoDesigner.h"
 #include "ScriptedUi.h"
 #include "TextoLongo.h"
@@ -64,7 +63,7 @@ void escolheEscopo(TfrmconsolidacaocomparaReceita &tela, int escopo)
 // A code typed into the revenue code edit of the page "Receita", and Enter.
 void digitaCodigo(TfrmconsolidacaocomparaReceita &tela, const QString &digitos)
 {
-    testsupport::mostraPaginaDe(tela.EdCategoria);
+    comoUsuario::mostraPaginaDe(tela.EdCategoria);
     comoUsuario::teclas(tela.EdCategoria, digitos);
     comoUsuario::tecla(tela.EdCategoria, Qt::Key_Return);
 }
@@ -107,7 +106,7 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
             EXPECT_EQ(tela.Chconta->item(0)->text(), u"1112.  .  .  "_s);
             EXPECT_EQ(tela.Chconta->item(1)->text(), u"1112.50.  .  "_s);
             EXPECT_FALSE(tela.Chconta->isHidden());
-            testsupport::mostraPaginaDe(tela.REntidade);
+            comoUsuario::mostraPaginaDe(tela.REntidade);
             escolheEscopo(tela, 2);
             EXPECT_TRUE(tela.PAINELGRUPO->isVisible());
             EXPECT_FALSE(tela.PAINELEMPRESA->isVisible());
@@ -188,7 +187,7 @@ TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     ASSERT_EQ(tela.ckVinculo->count(), 1);
     EXPECT_EQ(tela.ckVinculo->item(0)->text(), u"001.0001-LIVRE"_s);
-    testsupport::mostraPaginaDe(tela.ckVinculo);
+    comoUsuario::mostraPaginaDe(tela.ckVinculo);
     comoUsuario::marca(tela.ckVinculo->item(0));
     comoUsuario::digita(tela.edVingrupo, u"001"_s);
     comoUsuario::digita(tela.edVinCodigo, u"00"_s);
@@ -201,14 +200,14 @@ TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
     // An unknown prefix: its message, then the look-up (cancelled).
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok).answerModal(0);
-    testsupport::digitaESai(tela.edVingrupo, u"9"_s);
+    comoUsuario::digitaESai(tela.edVingrupo, u"9"_s);
     EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
     EXPECT_EQ(ui.calls().at(0).text, u"Não existem vinculos iniciando com 9"_s);
     // An unknown entity code opens the entity look-up; cancelled, the code stays, no name.
-    testsupport::mostraPaginaDe(tela.REntidade);
+    comoUsuario::mostraPaginaDe(tela.REntidade);
     escolheEscopo(tela, 1);
     ui.answerModal(0);
-    testsupport::digitaESai(tela.editempresa, u"55"_s);
+    comoUsuario::digitaESai(tela.editempresa, u"55"_s);
     EXPECT_EQ(tela.editempresa->text(), u"55"_s);
     EXPECT_TRUE(tela.LABELEMPRESA->text().isEmpty());
     comoUsuario::digita(tela.editempresa, u"2"_s);
@@ -280,7 +279,7 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     comoUsuario::digita(tela.DATAINICIAL, u"01032024"_s);
     comoUsuario::digita(tela.DATAFINAL, u"30042024"_s);
     for (int i = 0; i < tela.lista->count(); ++i)
-        testsupport::desmarca(tela.lista->item(i));
+        comoUsuario::desmarca(tela.lista->item(i));
     comoUsuario::clica(tela.DATAFINAL);
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok);
@@ -502,7 +501,7 @@ TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
                     comoUsuario::escolheAba(tela.RzPageControl1, 0);
                     escolheEscopo(tela, l == tela.LABELEMPRESA ? 1 : 2);
                 } else {
-                    testsupport::mostraPaginaDe(l);
+                    comoUsuario::mostraPaginaDe(l);
                 }
                 assenta();
                 EXPECT_TRUE(rotulo->isVisible());

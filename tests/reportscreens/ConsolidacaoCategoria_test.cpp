@@ -2,9 +2,9 @@
 // combos, the scope panels, a print to PDF from the screen's controls, and its pictures.
 #include "AmbienteTeste.h"
 #include "../reports/ComparativoDespesaFixture.h"
-#include "../components/PassosDoUsuario.h"
 #include "CadeiaTab.h"
 #include "PassosDoDesigner.h"
+#include "usuario/ComoUsuario.h"
 
 #include "components/EvCheckBox.h"
 #include "components/FonteSTN.h"
@@ -143,22 +143,22 @@ TEST(TelaComparativoDespesa, GroupingCombosOfferEachLabelOnce)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     // The list fills as it opens.
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     ASSERT_EQ(s.CboAgrupa[0]->count(), 31);
     EXPECT_EQ(s.CboAgrupa[0]->itemText(0), QString());
     EXPECT_EQ(s.CboAgrupa[0]->itemText(5), QStringLiteral("Função"));
     EXPECT_TRUE(s.CboAgrupa[1]->isVisible());
-    testsupport::escolheNaLista(s.CboAgrupa[1], QStringLiteral("SubFunção"));
+    comoUsuario::escolhe(s.CboAgrupa[1], QStringLiteral("SubFunção"));
     EXPECT_FALSE(itens(s.CboAgrupa[1]).contains(QStringLiteral("Função")));
     EXPECT_EQ(s.CboAgrupa[1]->count(), 30);
     EXPECT_TRUE(s.CboAgrupa[2]->isVisible());
     // The empty item clears a level and hides the later ones.
-    testsupport::escolheNaLista(s.CboAgrupa[0], QString());
+    comoUsuario::escolhe(s.CboAgrupa[0], QString());
     EXPECT_FALSE(s.CboAgrupa[1]->isVisible());
     EXPECT_FALSE(s.CboAgrupa[2]->isVisible());
     EXPECT_EQ(s.CboAgrupa[1]->count(), 0);
     // "Limpar Agrupamento" leaves level 1 only, with an empty list.
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Poder"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Poder"));
     comoUsuario::pressiona(s.btngrupo);
     EXPECT_EQ(s.CboAgrupa[0]->count(), 0);
     EXPECT_FALSE(s.CboAgrupa[1]->isVisible());
@@ -176,7 +176,7 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
     comoUsuario::digita(s.editempresa, QStringLiteral("1"));
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     comoUsuario::pressiona(s.chFicha);
     salva(s, "comparativo-despesa-preenchida");
     comoUsuario::pressiona(s.BtnImprimir);
@@ -198,7 +198,7 @@ TEST(TelaComparativoDespesa, CodeFilterEditsNarrowThePrint)
     s.ArquivoImpressao = a.pdf();
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     comoUsuario::escolheAba(s.RzPageControl1, 1);
     // The code typed and Enter; the list the entry opens closed with Escape.
     const auto digita = [](TZOLVComboBoxCheck *f, const QString &digitos) {
@@ -259,10 +259,10 @@ TEST(TelaComparativoDespesa, ApplicationCodeEdits)
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB")});
-    testsupport::mostraPaginaDe(s.ckVinculo);
+    comoUsuario::mostraPaginaDe(s.ckVinculo);
     comoUsuario::marca(s.ckVinculo->item(0));
     t.ui.answerMessage(platform::ui::Button::Ok).answerModal(0);
-    testsupport::digitaESai(s.edVingrupo, QStringLiteral("9"));
+    comoUsuario::digitaESai(s.edVingrupo, QStringLiteral("9"));
     ASSERT_EQ(t.ui.calls().size(), 2u);
     EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
     EXPECT_EQ(t.ui.calls().at(0).text, QStringLiteral("Não existem vinculos iniciando com 9"));
@@ -546,10 +546,10 @@ TEST(TelaComparativoDespesa, DetailedSourceEditLooksTheCodeUp)
         const char *codigo;
         int cliques;
     } casos[] = {{"1001", 0}, {" 1001 ", 0}, {"", 0}, {"   ", 0}, {"9999", 1}, {"1001'--", 1}, {"12a", 1}};
-    testsupport::mostraPaginaDe(s.EdFonro);
+    comoUsuario::mostraPaginaDe(s.EdFonro);
     for (const auto &c : casos) {
         cliques.clear();
-        testsupport::digitaESai(s.EdFonro, QString::fromLatin1(c.codigo));
+        comoUsuario::digitaESai(s.EdFonro, QString::fromLatin1(c.codigo));
         EXPECT_EQ(cliques.size(), c.cliques) << c.codigo;
     }
     // The button has no action of its own: nothing was asked of the user.
@@ -565,7 +565,7 @@ TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
     s.ArquivoImpressao = a.pdf();
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     comoUsuario::pressiona(s.BtnImprimir);
     EXPECT_FALSE(s.aguarde().visivel());
     EXPECT_EQ(s.aguarde().janela(), nullptr);
@@ -584,7 +584,7 @@ TEST(TelaComparativoDespesa, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
     s.ArquivoImpressao = a.pdf();
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     t.ui.answerMessage(Button::Ok);
     comoUsuario::pressiona(s.BtnImprimir);
     ASSERT_EQ(t.ui.calls().size(), 1);
@@ -712,7 +712,7 @@ TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
     comoUsuario::digita(s.edgrupo, QStringLiteral("8"));
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     ui.answerMessage(Button::Ok);
     comoUsuario::pressiona(s.BtnImprimir);
     ASSERT_EQ(ui.calls().size(), 1u);
@@ -842,7 +842,7 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     s.ArquivoImpressao = a.pdf();
     comoUsuario::digita(s.datainicial, QStringLiteral("01062023"));
     comoUsuario::digita(s.datafinal, QStringLiteral("30062023"));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     comoUsuario::pressiona(s.BtnImprimir);
     const QString texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 1 3.3.90.30.00 58,33 1.200,00"))) << texto.toStdString();
@@ -880,7 +880,7 @@ TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
     // The scope clicked: from then on Tab stops at the scope's buttons once, on the one
     // clicked (the others are reached with the arrow keys).
     comoUsuario::pressiona(s.REntidade->button(1));
-    testsupport::escolheNaLista(s.CboAgrupa[0], QStringLiteral("Função"));
+    comoUsuario::escolhe(s.CboAgrupa[0], QStringLiteral("Função"));
     ASSERT_TRUE(s.CboAgrupa[1]->isVisible());
     EXPECT_EQ(
         testsupport::cadeiaDeTab(s.datainicial, nomes),
@@ -960,7 +960,7 @@ TEST(TelaComparativoDespesa, CaixasSimplesNoEstiloDaSuiteESoAsDuasDesenhadas)
     // marked by the program, for its look.
     for (QCheckBox *c : caixas) {
         SCOPED_TRACE(c->objectName().toStdString());
-        testsupport::mostraPaginaDe(c);
+        comoUsuario::mostraPaginaDe(c);
         const bool alcancavel = comoUsuario::inalcancavel(c).isEmpty();
         const auto poe = [&](bool marca) {
             if (alcancavel)

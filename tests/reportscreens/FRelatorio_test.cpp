@@ -11,7 +11,6 @@
 #include "printing/FormatoLayout.h"
 #include "printing/Relatorio.h"
 
-#include "../components/PassosDoUsuario.h"
 #include "DiscoCheio.h"
 #include "PassosDoDesigner.h"
 #include "ScriptedUi.h"
@@ -19,6 +18,7 @@
 #include "data/Contexto.h"
 #include "TestDatabase.h"
 #include "TextoPdf.h"
+#include "usuario/ComoUsuario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +108,7 @@ struct Gerenciador
     void opcao(QAction *item)
     {
         if (comoUsuario::pressiona(tela->btnFerramentas))
-            testsupport::acionaMenu(item);
+            comoUsuario::aciona(item);
     }
     qint64 chave(int i) const { return linha(i)->data(0, TFRelatorio::kChave).toLongLong(); }
     QString titulo() const { return rel.layout.componente(u"lblTitulo"_s)->texto; }
@@ -672,9 +672,7 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
             realcados += QColor(quadro.pixel(x, y)) == verde ? 1 : 0;
     EXPECT_GT(realcados * 2, qsizetype(quadro.width()) * quadro.height()) << realcados;
     // Typed as a user types it, with a comma, and left for the next measure.
-    comoUsuario::tecla(d.spX, Qt::Key_A, {}, Qt::ControlModifier);
-    comoUsuario::teclas(d.spX, u"12,5"_s);
-    comoUsuario::tecla(d.spX, Qt::Key_Tab);
+    testsupport::digitaMedida(d.spX, u"12,5"_s);
     EXPECT_DOUBLE_EQ(d.spX->value(), 12.5);
     EXPECT_EQ(d.spX->text(), u"12,50 mm"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.spY->hasFocus(); }));

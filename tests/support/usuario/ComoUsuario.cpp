@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -25,6 +26,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QtTest/qtestspontaneevent.h>
+
+#include <optional>
+#include <utility>
 
 namespace comoUsuario {
 
@@ -119,6 +123,16 @@ bool foco(QWidget *w, Falhas falhas)
     return true;
 }
 
+// The control reached and the focus put there (`semControle`: the failure when there is none).
+bool alcancaComFoco(QWidget *w, const QString &semControle, Falhas falhas)
+{
+    if (!w) {
+        falhas.anota(semControle);
+        return false;
+    }
+    return alcanca(w, falhas) && foco(w, falhas);
+}
+
 // The cell scrolled into view, and its centre in the viewport.
 std::optional<QPoint> pontoDaCelula(QAbstractItemView *grade, const QModelIndex &celula, Falhas falhas)
 {
@@ -149,7 +163,8 @@ std::optional<QPoint> pontoDaCelula(QAbstractItemView *grade, const QModelIndex 
     return r.center();
 }
 
-bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao, bool duplo)
+bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao, bool duplo,
+            Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
     if (!w) {
         falhas.anota(QStringLiteral("no control to click"));
@@ -158,9 +173,9 @@ bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton bota
     if (!alcanca(w, ponto, falhas))
         return false;
     if (duplo)
-        QTest::mouseDClick(w, botao, {}, ponto);
+        QTest::mouseDClick(w, botao, modificadores, ponto);
     else
-        QTest::mouseClick(w, botao, {}, ponto);
+        QTest::mouseClick(w, botao, modificadores, ponto);
     processa();
     return true;
 }
@@ -332,6 +347,43 @@ bool clicaDuploCelula(QAbstractItemView *grade, const QModelIndex &celula, Falha
     return ponto && clique(grade->viewport(), *ponto, falhas, Qt::LeftButton, true);
 }
 
+bool clicaCom(QWidget *w, Qt::KeyboardModifiers modificadores, Falhas falhas)
+{
+    return w ? clique(w, w->rect().center(), falhas, Qt::LeftButton, false, modificadores)
+             : clique(nullptr, {}, falhas, Qt::LeftButton, false);
+}
+
+bool segura(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control to hold the mouse button on"));
+        return false;
+    }
+    if (!alcanca(w, ponto, falhas))
+        return false;
+    QTest::mousePress(w, botao, {}, ponto);
+    processa();
+    return true;
+}
+
+bool solta(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control to let the mouse button go on"));
+        return false;
+    }
+    // QTest keeps the buttons its events hold down.
+    if (!QTestPrivate::qtestMouseButtons.testFlag(botao)) {
+        falhas.anota(QStringLiteral("no mouse button is held down to let go on %1").arg(nome(w)));
+        return false;
+    }
+    if (!alcanca(w, ponto, falhas))
+        return false;
+    QTest::mouseRelease(w, botao, {}, ponto);
+    processa();
+    return true;
+}
+
 bool menuDeContexto(QWidget *w, const QPoint &ponto, Falhas falhas)
 {
     if (!w || !alcanca(w, ponto, falhas))
@@ -357,11 +409,7 @@ bool menuDeContexto(QAbstractItemView *grade, const QModelIndex &celula, Falhas 
 
 bool tecla(QWidget *w, int t, Falhas falhas, Qt::KeyboardModifiers modificadores)
 {
-    if (!w) {
-        falhas.anota(QStringLiteral("no control for the key"));
-        return false;
-    }
-    if (!alcanca(w, falhas) || !foco(w, falhas))
+    if (!alcancaComFoco(w, QStringLiteral("no control for the key"), falhas))
         return false;
     QTest::keyClick(w, Qt::Key(t), modificadores);
     processa();
@@ -370,18 +418,43 @@ bool tecla(QWidget *w, int t, Falhas falhas, Qt::KeyboardModifiers modificadores
 
 bool teclas(QWidget *w, const QString &texto, Falhas falhas)
 {
-    if (!w) {
-        falhas.anota(QStringLiteral("no control to type into"));
-        return false;
-    }
-    if (!alcanca(w, falhas) || !foco(w, falhas))
+    if (!alcancaComFoco(w, QStringLiteral("no control to type into"), falhas))
         return false;
     escreve(w, texto);
     processa();
     return true;
 }
 
-bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
+bool seguraTecla(QWidget *w, int t, Falhas falhas)
+{
+    if (!alcancaComFoco(w, QStringLiteral("no control to hold the key on"), falhas))
+        return false;
+    QTest::keyPress(w, Qt::Key(t));
+    processa();
+    return true;
+}
+
+bool soltaTecla(QWidget *w, int t, Falhas falhas)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control to let the key go on"));
+        return false;
+    }
+    if (!alcanca(w, falhas))
+        return false;
+    if (!w->hasFocus()) {
+        falhas.anota(QStringLiteral("the key is let go where the focus is, not on %1").arg(nome(w)));
+        return false;
+    }
+    QTest::keyRelease(w, Qt::Key(t));
+    processa();
+    return true;
+}
+
+namespace {
+
+// The focus put into the edit as with Tab, what it held selected and typed over.
+bool digitaSobre(QLineEdit *edit, const QString &texto, Falhas falhas)
 {
     if (!edit) {
         falhas.anota(QStringLiteral("no edit to type into"));
@@ -404,6 +477,15 @@ bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
     QTest::keyClick(edit, Qt::Key_Delete);
     escreve(edit, texto);
     processa();
+    return true;
+}
+
+} // namespace
+
+bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
+{
+    if (!digitaSobre(edit, texto, falhas))
+        return false;
     if (!sai)
         return true;
     QTest::keyClick(edit, Qt::Key_Tab);
@@ -412,6 +494,15 @@ bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
         falhas.anota(QStringLiteral("the focus did not leave %1").arg(nome(edit)));
         return false;
     }
+    return true;
+}
+
+bool digitaESai(QLineEdit *edit, const QString &texto, Falhas falhas)
+{
+    if (!digitaSobre(edit, texto, falhas))
+        return false;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    processa();
     return true;
 }
 
@@ -558,6 +649,24 @@ bool escolheAba(QTabWidget *abas, int indice, Falhas falhas)
     return true;
 }
 
+bool mostraPaginaDe(QWidget *w, Falhas falhas)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control whose page to show"));
+        return false;
+    }
+    // The pages that hold it, the outer one first.
+    QList<std::pair<QTabWidget *, QWidget *>> paginas;
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto *pilha = qobject_cast<QStackedWidget *>(p->parentWidget()))
+            if (auto *abas = qobject_cast<QTabWidget *>(pilha->parentWidget()))
+                paginas.prepend({abas, p});
+    for (const auto &[abas, pagina] : paginas)
+        if (abas->currentWidget() != pagina && !escolheAba(abas, pagina, falhas))
+            return false;
+    return true;
+}
+
 namespace {
 
 // The combo box's list opened by a click on its arrow, as a user opens it: a list the box
@@ -598,11 +707,19 @@ bool escolheNaLista(QComboBox *combo, QAbstractItemView *lista, int indice, Falh
         processa();
         return false;
     }
+    // Chosen: the box reports the entry activated or made the current one, and the list
+    // closes. What the screen then does with its own list (empties it, even) is its business.
+    const QString texto = combo->itemText(indice);
+    bool escolhida = false;
+    const auto anota = [&escolhida, indice](int i) { escolhida = escolhida || i == indice; };
+    const QMetaObject::Connection ativada = QObject::connect(combo, &QComboBox::activated, combo, anota);
+    const QMetaObject::Connection atual = QObject::connect(combo, &QComboBox::currentIndexChanged, combo, anota);
     QTest::keyClick(lista, Qt::Key_Return);
     processa();
-    if (combo->currentIndex() != indice) {
-        falhas.anota(QStringLiteral("Enter on the entry \"%1\" of %2 did not choose it")
-                         .arg(combo->itemText(indice), nome(combo)));
+    QObject::disconnect(ativada);
+    QObject::disconnect(atual);
+    if (!escolhida || combo->view()->isVisible()) {
+        falhas.anota(QStringLiteral("Enter on the entry \"%1\" of %2 did not choose it").arg(texto, nome(combo)));
         return false;
     }
     return true;
