@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -235,4 +236,23 @@ TEST(ComoUsuario, EntradaDaCaixaEscolhidaMesmoQueATelaAEsvazie)
     EXPECT_FALSE(comoUsuario::escolhe(combo, u"Fonte"_s, falhas));
     EXPECT_EQ(falhas, QStringList{u"cbNivel has no entry \"Fonte\""_s});
     EXPECT_FALSE(combo->view()->isVisible());
+}
+
+// A refused step fails the running test at the line that took it, not inside the library,
+// and names the control and why.
+TEST(ComoUsuario, ARefusedStepFailsAtTheTestsOwnLine)
+{
+    Janela j;
+    j.botao->hide();
+    testing::TestPartResultArray falhas;
+    int linha = 0;
+    {
+        testing::ScopedFakeTestPartResultReporter relator(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &falhas);
+        linha = __LINE__ + 1;
+        EXPECT_FALSE(comoUsuario::pressiona(j.botao));
+    }
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_EQ(falhas.GetTestPartResult(0).line_number(), linha);
+    EXPECT_STREQ(falhas.GetTestPartResult(0).message(), "Failed\nbtnGravar is not shown");
 }

@@ -37,7 +37,7 @@ void Falhas::anota(const QString &falha) const
     if (m_lista)
         *m_lista << falha;
     else
-        ADD_FAILURE() << falha.toStdString();
+        ADD_FAILURE_AT(m_arquivo, m_linha) << falha.toStdString();
 }
 
 namespace {

@@ -38,11 +38,15 @@ class TEvCheckBox;
 
 namespace comoUsuario {
 
-// Where a step's failures go.
+// Where a step's failures go: a list, or the running test at the line of the test that
+// took the step (the default argument is made where the step is called).
 class Falhas
 {
 public:
-    Falhas() = default;
+    Falhas(const char *arquivo = __builtin_FILE(), int linha = __builtin_LINE())
+        : m_arquivo(arquivo)
+        , m_linha(linha)
+    { }
     Falhas(QStringList &lista) // NOLINT: a list passed as it is
         : m_lista(&lista)
     { }
@@ -50,6 +54,8 @@ public:
 
 private:
     QStringList *m_lista = nullptr;
+    const char *m_arquivo = nullptr;
+    int m_linha = 0;
 };
 
 // Why a user cannot reach the control, at `ponto` of it (its centre when omitted); empty
