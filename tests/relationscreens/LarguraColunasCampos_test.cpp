@@ -102,6 +102,17 @@ void gruposInteiros(QTableView *g, const QString &nome)
     EXPECT_LE(direita, g->viewport()->width());
 }
 
+// The row of the grid whose first column holds the longest text.
+int linhaMaisLonga(const QTableView *grade)
+{
+    int maior = 0;
+    for (int i = 1; i < grade->model()->rowCount(); ++i)
+        if (grade->model()->index(i, 0).data().toString().size()
+            > grade->model()->index(maior, 0).data().toString().size())
+            maior = i;
+    return maior;
+}
+
 } // namespace
 
 // The grid of the screen, from 2021: the long ficha's row reads whole, the functional
@@ -117,12 +128,7 @@ TEST(LarguraColunasCampos, EveryCellAndEveryGroupReadsWholeFrom2021)
         auto &p = dynamic_cast<TFCampos2021 &>(w);
         EXPECT_TRUE(comoUsuario::ativa(p));
         // The longest group name stood on: its row is in bold.
-        int maior = 0;
-        for (int i = 1; i < p.DBGrid3->model()->rowCount(); ++i)
-            if (p.DBGrid3->model()->index(i, 0).data().toString().size()
-                > p.DBGrid3->model()->index(maior, 0).data().toString().size())
-                maior = i;
-        EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid3, maior, 0));
+        EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid3, linhaMaisLonga(p.DBGrid3), 0));
         gruposInteiros(p.DBGrid3, QStringLiteral("LarguraColunasCampos-picker-2021"));
         EXPECT_EQ(cortadas(p.DBGrid2), QStringList());
         EXPECT_EQ(cortadas(p.DBGrid1), QStringList());
@@ -143,12 +149,7 @@ TEST(LarguraColunasCampos, EveryCellAndEveryGroupReadsWholeFrom2025)
         EXPECT_TRUE(comoUsuario::ativa(p));
         // Every group listed: the automatic filtering off.
         EXPECT_TRUE(comoUsuario::marca(p.chAuto, false));
-        int maior = 0;
-        for (int i = 1; i < p.DBGrid3->model()->rowCount(); ++i)
-            if (p.DBGrid3->model()->index(i, 0).data().toString().size()
-                > p.DBGrid3->model()->index(maior, 0).data().toString().size())
-                maior = i;
-        EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid3, maior, 0));
+        EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid3, linhaMaisLonga(p.DBGrid3), 0));
         gruposInteiros(p.DBGrid3, QStringLiteral("LarguraColunasCampos-picker-2025"));
         EXPECT_EQ(cortadas(p.DBGrid2), QStringList());
         EXPECT_EQ(cortadas(p.DBGrid1), QStringList());
