@@ -193,6 +193,24 @@ QString ordemDescricaoDaFicha(const relations::TabelasEntidade &e, const QString
            + (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem) + QLatin1Char(')');
 }
 
+bool DescricaoDaLinha::antesDe(const DescricaoDaLinha &o) const
+{
+    if (ordem != o.ordem)
+        return ordem.has_value() && (!o.ordem || *ordem < *o.ordem);
+    if (db != o.db)
+        return db.has_value() && (!o.db || *db < *o.db);
+    if (empresa != o.empresa)
+        return empresa < o.empresa;
+    return texto < o.texto;
+}
+
+void guardaDescricao(QHash<QString, DescricaoDaLinha> &descricoes, const QString &codigo, DescricaoDaLinha d)
+{
+    const auto atual = descricoes.constFind(codigo);
+    if (atual == descricoes.constEnd() || d.antesDe(*atual))
+        descricoes.insert(codigo, std::move(d));
+}
+
 QStringList tabelasDasContagens()
 {
     using namespace relations;

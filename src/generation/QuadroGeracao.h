@@ -10,6 +10,7 @@
 #include "platform/Decimal.h"
 #include "relations/TabelasEntidade.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -73,6 +74,21 @@ QStringList tabelasDasContagens();
 QString ordemDescricao(const relations::TabelasEntidade &entidade, const QString &linha);
 QString ordemDescricaoDaFicha(const relations::TabelasEntidade &entidade, const QString &tabelaFicha,
                               const QString &ficha);
+// What one row of a line's code offers to describe the line: its rank (ordemDescricao; none
+// for a row of no look-up row), the lowest entity number of its fichas where the layout reads
+// it, its entity code and its text. The rows of one code come in no fixed order, so the line
+// takes the text of the row that comes first: the lowest rank (none last), then the lowest
+// entity number (none last), the lowest entity code, the text.
+struct DescricaoDaLinha
+{
+    std::optional<qint64> ordem;
+    std::optional<int> db;
+    int empresa = 0;
+    QString texto;
+    bool antesDe(const DescricaoDaLinha &o) const;
+};
+// Keeps in `descricoes` the description of `codigo` that comes first.
+void guardaDescricao(QHash<QString, DescricaoDaLinha> &descricoes, const QString &codigo, DescricaoDaLinha d);
 // Whether the statements of ordemDescricao take :SESSAO.
 inline bool usaSessao(const relations::TabelasEntidade &entidade) { return entidade.tem(relations::kRectab); }
 

@@ -50,23 +50,6 @@ struct Acumulado
     platform::Decimal valores[5];
 };
 
-// How a row describes the line of its code (generation::ordemDescricao, rows of no look-up
-// row last), then the lowest entity code and text: the rows of one code come in no fixed order.
-struct Descricao
-{
-    std::optional<qint64> ordem;
-    int empresa = 0;
-    QString texto;
-    bool antesDe(const Descricao &o) const
-    {
-        if (ordem != o.ordem)
-            return ordem.has_value() && (!o.ordem || *ordem < *o.ordem);
-        if (empresa != o.empresa)
-            return empresa < o.empresa;
-        return texto < o.texto;
-    }
-};
-
 } // namespace
 
 QString TdmGeradorBimestral2021::sqlReceitas(const relations::TabelasEntidade &e)
@@ -151,7 +134,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     struct Linha
     {
         QString codigo;
-        Descricao descricao;
+        generation::DescricaoDaLinha descricao;
         platform::Decimal valores[5];
     };
     QList<Linha> linhas;
@@ -165,8 +148,9 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     while (q.next()) {
         Linha l;
         l.codigo = q.isNull(iCodigo) ? QString() : q.asString(iCodigo).trimmed();
+        // No entity number: the lines of this layout carry none.
         l.descricao
-            = {q.isNull(iOrdem) ? std::nullopt : std::optional<qint64>(q.value(iOrdem).toLongLong()),
+            = {q.isNull(iOrdem) ? std::nullopt : std::optional<qint64>(q.value(iOrdem).toLongLong()), std::nullopt,
                q.isNull(iEmpresa) ? 0 : q.asInt(iEmpresa), q.isNull(iDescricao) ? QString() : q.asString(iDescricao)};
         for (int k = 0; k < 5; ++k)
             l.valores[k] = generation::valorDecimal(q.value(iValores[k]));
@@ -178,7 +162,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     m_estado.I = 0;
     // Summed exactly per code; the document keeps the sums.
     QMap<QString, Acumulado> porCodigo;
-    QHash<QString, Descricao> descricoes;
+    QHash<QString, generation::DescricaoDaLinha> descricoes;
     for (const Linha &l : linhas) {
         auto it = porCodigo.find(l.codigo);
         if (it == porCodigo.end()) {
@@ -190,9 +174,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
             for (int k = 0; k < 5; ++k)
                 it->valores[k] += l.valores[k];
         }
-        const auto atual = descricoes.constFind(l.codigo);
-        if (atual == descricoes.constEnd() || l.descricao.antesDe(*atual))
-            descricoes.insert(l.codigo, l.descricao);
+        generation::guardaDescricao(descricoes, l.codigo, l.descricao);
         ++m_estado.I;
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }

@@ -140,27 +140,8 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         Decimal previsao, realizado;
     };
     QList<Linha> linhas;
-    // Per code, the description of the best ranked row (see generation::ordemDescricao;
-    // rows of no look-up row last), then of the lowest entity number (rows without one
-    // last), the lowest entity code and text: the rows of one code come in no fixed order.
-    struct Descricao
-    {
-        std::optional<qint64> ordem;
-        std::optional<int> db;
-        int empresa = 0;
-        QString texto;
-        bool antesDe(const Descricao &o) const
-        {
-            if (ordem != o.ordem)
-                return ordem.has_value() && (!o.ordem || *ordem < *o.ordem);
-            if (db != o.db)
-                return db.has_value() && (!o.db || *db < *o.db);
-            if (empresa != o.empresa)
-                return empresa < o.empresa;
-            return texto < o.texto;
-        }
-    };
-    QHash<QString, Descricao> descricoes;
+    // Per code, the description of the row that comes first (generation::DescricaoDaLinha).
+    QHash<QString, generation::DescricaoDaLinha> descricoes;
     const int cDb = q.fieldIndex(QStringLiteral("DB"));
     const int cOrdem = q.fieldIndex(QStringLiteral("ORDEM"));
     const int cEmpresa = q.fieldIndex(QStringLiteral("EMPRESANOME"));
@@ -174,12 +155,11 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         linhas.push_back({q.isNull(cCodigo) ? QString() : q.asString(cCodigo).trimmed(),
                           q.isNull(cDescricao) ? QString() : q.asString(cDescricao), valorDecimal(q.value(cPrevisao)),
                           valorDecimal(q.value(cRealizado))});
-        Descricao d{q.isNull(cOrdem) ? std::nullopt : std::optional<qint64>(q.value(cOrdem).toLongLong()),
-                    q.isNull(cDb) ? std::nullopt : std::optional<int>(q.asInt(cDb)),
-                    q.isNull(cEmpresa) ? 0 : q.asInt(cEmpresa), linhas.back().descricao};
-        const auto atual = descricoes.constFind(linhas.back().codigo);
-        if (atual == descricoes.constEnd() || d.antesDe(*atual))
-            descricoes.insert(linhas.back().codigo, std::move(d));
+        generation::guardaDescricao(
+            descricoes, linhas.back().codigo,
+            {q.isNull(cOrdem) ? std::nullopt : std::optional<qint64>(q.value(cOrdem).toLongLong()),
+             q.isNull(cDb) ? std::nullopt : std::optional<int>(q.asInt(cDb)),
+             q.isNull(cEmpresa) ? 0 : q.asInt(cEmpresa), linhas.back().descricao});
     }
     q.close();
 
