@@ -23,12 +23,17 @@ UPDATE RECORC_DEDUCOES SET CONTA_MERAX = NULL;
 
 /* The MERAX fields of the layout up to 2020, as an installation that used the module then
    keeps them (the program loads the catalogue from 2021 on only): the fields of the
-   teaching stages for the own resources and for FUNDEB. */
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (1, 1, '361', '', 'N', 'Ensino Fundamental');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (2, 1, '365', 'C', 'N', 'Educação Infantil - Creche');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (3, 1, '365', 'P', 'N', 'Educação Infantil - Pré-Escola');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (4, 1, '366', '', 'N', 'Educação de Jovens e Adultos');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '367', '', 'N', 'Educação Especial');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (6, 2, '361', '', 'N', 'Ensino Fundamental');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (7, 2, '365', 'C', 'N', 'Educação Infantil - Creche');
-INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (8, 2, '365', 'P', 'N', 'Educação Infantil - Pré-Escola');
+   teaching stages for the own resources and for FUNDEB, each with the number of its sheet.
+   The numbers are those of MERAX's spreadsheet up to 2020, the sheets the return file of that
+   layout writes the stage's expense to when a ficha has no field: own resources 361 on 7,
+   day care 712, pre-school 11; FUNDEB 361 on 32, day care 730, pre-school 359. Youth and
+   adult education and special education have no such sheet there: theirs are the numbers
+   MERAX kept for the same fields of own resources in the spreadsheet of 2021 (1415, 1416). */
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (1, 1, '361', '', 'N', 'Ensino Fundamental', '7');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (2, 1, '365', 'C', 'N', 'Educação Infantil - Creche', '712');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (3, 1, '365', 'P', 'N', 'Educação Infantil - Pré-Escola', '11');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (4, 1, '366', '', 'N', 'Educação de Jovens e Adultos', '1415');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (5, 1, '367', '', 'N', 'Educação Especial', '1416');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (6, 2, '361', '', 'N', 'Ensino Fundamental', '32');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (7, 2, '365', 'C', 'N', 'Educação Infantil - Creche', '730');
+INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO, CAMPO_PLANILHA) VALUES (8, 2, '365', 'P', 'N', 'Educação Infantil - Pré-Escola', '359');

@@ -56,6 +56,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -468,8 +469,10 @@ protected:
     }
 
     // "Relacionamento dos Campos da Despesa no MERAX": the first ficha related by hand to
-    // the first field of the picker, and saved.
-    void relacionaCampos(int ano, const QStringList &pergunta, const QString &gravado)
+    // the first field of the picker of `subfuncao` (under "Ensino Fundamental"), and saved;
+    // `ficha` gets the ficha's number.
+    void relacionaCampos(int ano, const QStringList &pergunta, const QString &gravado,
+                         const QString &subfuncao = u"361"_s, QString *ficha = nullptr)
     {
         const qsizetype m = marca();
         if (!pergunta.isEmpty())
@@ -481,12 +484,14 @@ protected:
         foto(*janela, u"campos-%1"_s.arg(ano));
         QStringList falhas;
         clicaLinha(tela->DBGrid1, 0, falhas);
+        if (ficha)
+            *ficha = tela->cdsDespesa.value(u"FICHA"_s).toString();
         const qsizetype m2 = marca();
         ui.answerModal([&](QWidget &w) {
             QStringList f;
             comoUsuario::ativa(w, f);
             foto(w, u"campos-%1-lista"_s.arg(ano));
-            // In each of the picker's grids the row of the ficha's subfunction (361, under
+            // In each of the picker's grids the row of the subfunction asked for (under
             // "Ensino Fundamental"), else the first, then OK.
             // Up to 2020 the fields show once a group's label is clicked: the first group.
             if (auto *campos = qobject_cast<TFCampos *>(&w); campos && !campos->grupos.isEmpty())
@@ -504,7 +509,7 @@ protected:
                 for (int r = g->model()->rowCount() - 1; r >= 0; --r)
                     for (int c = 0; c < g->model()->columnCount(); ++c)
                         if (const QString t = g->model()->index(r, c).data().toString();
-                            t.startsWith(u"361"_s) || t == u"Ensino Fundamental"_s)
+                            t.startsWith(subfuncao) || t == u"Ensino Fundamental"_s)
                             linha = r;
                 clicaLinha(g, linha, f);
             }
@@ -516,18 +521,19 @@ protected:
         });
         comoUsuario::tecla(tela->DBGrid1, Qt::Key_F2, falhas);
         EXPECT_EQ(caixas(m2), QStringList());
-        EXPECT_EQ(tela->DBTextSubfuncao->text(), u"361"_s);
+        EXPECT_EQ(tela->DBTextSubfuncao->text(), subfuncao);
         foto(*janela, u"campos-%1-relacionada"_s.arg(ano));
         salva(tela->btnOK, gravado);
         comoUsuario::pressiona(tela->btncancelar, falhas);
         EXPECT_EQ(falhas, QStringList());
     }
 
-    // "GERAR MERAX": every period the screen offers generated, consolidated, revenue and
-    // expense (and the complementary information where the screen has it), each into a
-    // return file of its own; `caixas` gives the boxes a period shows.
+    // "GERAR MERAX": every period the screen offers generated (or only the period `so`,
+    // 1 to 6), consolidated, revenue and expense (and the complementary information where
+    // the screen has it), each into a return file of its own, MERAX_<ano>_<period><sufixo>.csv
+    // in the test's folder; `caixas` gives the boxes a period shows.
     void geraPeriodos(int ano, int periodos, const std::function<QStringList(int)> &caixasDoPeriodo,
-                      const std::function<void(int)> &respostas)
+                      const std::function<void(int)> &respostas, int so = 0, const QString &sufixo = {})
     {
         QStringList falhas;
         comoUsuario::pressiona(janela->spGera, falhas);
@@ -540,10 +546,12 @@ protected:
         ASSERT_TRUE(periodo && empresa && caminho && gera);
         ASSERT_EQ(periodo->count(), periodos);
         for (int i = 0; i < periodo->count(); ++i) {
+            if (so && i + 1 != so)
+                continue;
             SCOPED_TRACE(periodo->itemText(i).toStdString());
             comoUsuario::escolhe(periodo, i, falhas);
             comoUsuario::digita(empresa, QString(), falhas);
-            const QString arquivo = dir.path() + u"/MERAX_%1_%2.csv"_s.arg(ano).arg(i + 1);
+            const QString arquivo = arquivoDoPeriodo(ano, i + 1, sufixo);
             comoUsuario::digita(caminho, arquivo, falhas);
             for (const char *nome : {"chReceitas", "chDespesas", "chInformacoes"})
                 if (auto *c = tela->findChild<QCheckBox *>(QString::fromLatin1(nome)); c && c->isVisible())
@@ -556,11 +564,104 @@ protected:
             EXPECT_EQ(caixas(m), caixasDoPeriodo(i + 1));
             EXPECT_EQ(ui.pending(), 0);
             EXPECT_GT(QFileInfo(arquivo).size(), 0) << arquivo.toStdString();
-            foto(*janela, u"geracao-%1-periodo-%2"_s.arg(ano).arg(i + 1));
+            foto(*janela, u"geracao-%1-periodo-%2%3"_s.arg(ano).arg(i + 1).arg(sufixo));
         }
         EXPECT_EQ(falhas, QStringList());
         comoUsuario::pressiona(janela->SpeedButton1, falhas);
         EXPECT_EQ(janela->filhaAtiva(), nullptr);
+    }
+
+    QString arquivoDoPeriodo(int ano, int periodo, const QString &sufixo = {}) const
+    {
+        return dir.path() + u"/MERAX_%1_%2%3.csv"_s.arg(ano).arg(periodo).arg(sufixo);
+    }
+
+    // A ficha of the exercise's database: its field id (empty without one), the sheet the
+    // field gives, and the code of its category as the return file writes it.
+    struct FichaDoBanco
+    {
+        QString campo, planilha, codigo;
+    };
+    FichaDoBanco fichaDoBanco(const QString &ficha) const
+    {
+        const QString banco = raiz + u"/ZOLV_8/ARQ%1/ZOLV%1.FDB"_s.arg(exercicioAberto);
+        auto conexao = TestDatabase::connectTo(banco, TestDatabase::Engine::Embedded, u"KWDZOLV8"_s);
+        const QVariantMap f{{u"FICHA"_s, ficha.toInt()}};
+        FichaDoBanco r;
+        r.campo = conexao->selectValue(u"SELECT MERAX_ID FROM DESDIS WHERE FICHA = :FICHA"_s, f).toString();
+        r.planilha = conexao
+                         ->selectValue(u"SELECT TRIM(M.CAMPO_PLANILHA) FROM DESDIS D JOIN MERAX_TIPO M ON M.MERAX_ID = "
+                                       "D.MERAX_ID WHERE D.FICHA = :FICHA"_s,
+                                       f)
+                         .toString();
+        QString codigo
+            = conexao
+                  ->selectValue(u"SELECT FIRST 1 TRIM(C.CONTA_MERAX) FROM DESDIS D JOIN TABCATEC C ON C.CATEC = "
+                                "D.CATEC WHERE D.FICHA = :FICHA"_s,
+                                f)
+                  .toString();
+        // Codes of eleven characters are written dotted.
+        if (codigo.size() == 11)
+            codigo = codigo.left(1) + u'.' + codigo.mid(1, 2) + u'.' + codigo.mid(3, 2) + u'.' + codigo.mid(5, 2) + u'.'
+                     + codigo.mid(7, 2) + u'.' + codigo.mid(9, 2);
+        r.codigo = codigo;
+        conexao->close();
+        return r;
+    }
+
+    // The expense lines of a return file ("V;1;sheet;code;description;values..."), by sheet
+    // and code, each value in cents.
+    static std::map<std::pair<QString, QString>, QList<qint64>> linhasDeDespesa(const QString &arquivo)
+    {
+        std::map<std::pair<QString, QString>, QList<qint64>> linhas;
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        for (const QByteArray &linha : f.readAll().split('\n')) {
+            const QList<QByteArray> campos = linha.trimmed().split(';');
+            if (campos.size() < 9 || campos.at(0) != "V")
+                continue;
+            QList<qint64> valores;
+            for (qsizetype i = 5; i < campos.size(); ++i)
+                valores << QByteArray(campos.at(i)).replace(',', "").toLongLong();
+            EXPECT_TRUE(
+                linhas.emplace(std::pair(QString::fromLatin1(campos.at(2)), QString::fromLatin1(campos.at(3))), valores)
+                    .second)
+                << linha.toStdString();
+        }
+        return linhas;
+    }
+
+    // The two return files of one period, before and after a ficha of code `codigo` was
+    // related to a field of sheet `para`: the ficha's figures left the line of sheet `de`
+    // and are on the line of sheet `para`, and nothing else changed.
+    static void fichaMudouDeLinha(const QString &antes, const QString &depois, const QString &codigo, const QString &de,
+                                  const QString &para)
+    {
+        ASSERT_NE(de, para);
+        const auto a = linhasDeDespesa(antes), b = linhasDeDespesa(depois);
+        const std::pair origem(de, codigo), destino(para, codigo);
+        ASSERT_TRUE(a.contains(origem)) << de.toStdString() << " " << codigo.toStdString();
+        const QList<qint64> &antesOrigem = a.at(origem);
+        const QList<qint64> depoisOrigem = b.contains(origem) ? b.at(origem) : QList<qint64>(antesOrigem.size(), 0);
+        const QList<qint64> antesDestino = a.contains(destino) ? a.at(destino) : QList<qint64>(antesOrigem.size(), 0);
+        ASSERT_TRUE(b.contains(destino)) << para.toStdString() << " " << codigo.toStdString();
+        const QList<qint64> &depoisDestino = b.at(destino);
+        ASSERT_EQ(depoisDestino.size(), antesOrigem.size());
+        bool moveu = false;
+        for (qsizetype i = 0; i < antesOrigem.size(); ++i) {
+            const qint64 saiu = antesOrigem.at(i) - depoisOrigem.at(i);
+            EXPECT_EQ(depoisDestino.at(i) - antesDestino.at(i), saiu) << "value " << i + 1;
+            moveu = moveu || saiu != 0;
+        }
+        EXPECT_TRUE(moveu) << "the ficha's figures did not leave sheet " << de.toStdString();
+        // Every other line as it was.
+        for (const auto &[chave, valores] : a)
+            if (chave != origem && chave != destino)
+                EXPECT_TRUE(b.contains(chave) && b.at(chave) == valores)
+                    << chave.first.toStdString() << " " << chave.second.toStdString();
+        for (const auto &[chave, valores] : b)
+            if (chave != origem && chave != destino)
+                EXPECT_TRUE(a.contains(chave)) << chave.first.toStdString() << " " << chave.second.toStdString();
     }
 
     // The print's preview: pictured, exported to PDF with its tool bar's button, closed.
@@ -690,12 +791,27 @@ TEST_F(DemoComoUsuario, RelacoesDe2020AMaoESalvas)
                     u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
 }
 
+// Every period generated; then the first ficha of the field relation screen related by hand
+// to the field of another sheet, and the sixth period generated again: the ficha's figures
+// moved from its field's sheet to the new one.
 TEST_F(DemoComoUsuario, GeracaoDeCadaPeriodoDe2024)
 {
     ASSERT_NO_FATAL_FAILURE(inicia(2024));
-    geraPeriodos(
-        2024, 6, [](int) { return QStringList{u"Arquivos Gerados Com Sucesso!"_s}; },
-        [this](int) { ui.answerMessage(Button::Ok); });
+    const auto sucesso = [](int) { return QStringList{u"Arquivos Gerados Com Sucesso!"_s}; };
+    const auto respostas = [this](int) { ui.answerMessage(Button::Ok); };
+    geraPeriodos(2024, 6, sucesso, respostas);
+    QString ficha;
+    relacionaCampos(2024, {}, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"306"_s, &ficha);
+    ASSERT_FALSE(ficha.isEmpty());
+    const FichaDoBanco depois = fichaDoBanco(ficha);
+    // "306 - Alimentação e Nutrição - Merenda Escolar" of the elementary school, own resources.
+    EXPECT_EQ(depois.planilha, u"5"_s);
+    geraPeriodos(2024, 6, sucesso, respostas, 6, u"-campo"_s);
+    // The demo relates its elementary-school fichas to the own-resources field of 361
+    // (sheet 7) and to FUNDEB 70's (sheet 1651).
+    const QString de = ficha == u"304"_s ? u"1651"_s : u"7"_s;
+    fichaMudouDeLinha(arquivoDoPeriodo(2024, 6), arquivoDoPeriodo(2024, 6, u"-campo"_s), depois.codigo, de,
+                      depois.planilha);
 }
 
 // The exercise 2020 comes with nothing related: the user relates it first, automatically
@@ -714,9 +830,24 @@ TEST_F(DemoComoUsuario, GeracaoDeCadaPeriodoDe2020)
     relacionaAutomatico(janela->mnRelDespesa, "despesa", {u"Relacionamento Automático Executado com Sucesso!"_s},
                         gravado);
     relacionaContas(2020, {{janela->mnRelDeducao, "deducao", {u"4917210102"_s}, {}}}, gravado);
-    geraPeriodos(
-        2020, 6, [](int) { return QStringList{u"Arquivos Gerados Com Sucesso!"_s}; },
-        [this](int) { ui.answerMessage(Button::Ok); });
+    const auto sucesso = [](int) { return QStringList{u"Arquivos Gerados Com Sucesso!"_s}; };
+    const auto respostas = [this](int) { ui.answerMessage(Button::Ok); };
+    geraPeriodos(2020, 6, sucesso, respostas);
+    // Then the first ficha of the field relation screen related by hand to "Ensino
+    // Fundamental" of the own resources (sheet 7), and the sixth period generated again: its
+    // figures leave the sheet of its phase's elementary school (1176, linked resources) for 7.
+    QString ficha;
+    relacionaCampos(2020,
+                    {u"O Relacionamento das Fichas nas áreas dentro do programa MERAX é de sua resposanbilidade!!"
+                     "\r\rCaso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área"
+                     "\r\rDeseja Continuar?"_s},
+                    u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"361"_s, &ficha);
+    ASSERT_FALSE(ficha.isEmpty());
+    const FichaDoBanco depois = fichaDoBanco(ficha);
+    EXPECT_EQ(depois.planilha, u"7"_s);
+    geraPeriodos(2020, 6, sucesso, respostas, 6, u"-campo"_s);
+    fichaMudouDeLinha(arquivoDoPeriodo(2020, 6), arquivoDoPeriodo(2020, 6, u"-campo"_s), depois.codigo, u"1176"_s,
+                      depois.planilha);
 }
 
 // Both comparison reports of the exercise, consolidated: preview, PDF and layout manager.
