@@ -217,6 +217,21 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
                                u"(Windows-1252): está gravado em UTF-16 !!! Salve-o de novo nessa "
                                u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
          }},
+        // UTF-32's little-endian mark begins with UTF-16's: the file is still said to be UTF-32.
+        {"ZOLV.INI em UTF-32 (little-endian)",
+         [](InstalacaoTeste &i) { regravaIni(i, QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE); },
+         [](const QString &t) {
+             return t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "
+                               u"(Windows-1252): está gravado em UTF-32 !!! Salve-o de novo nessa "
+                               u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
+         }},
+        {"ZOLV.INI em UTF-32 (big-endian)",
+         [](InstalacaoTeste &i) { regravaIni(i, QByteArray("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE); },
+         [](const QString &t) {
+             return t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "
+                               u"(Windows-1252): está gravado em UTF-32 !!! Salve-o de novo nessa "
+                               u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
+         }},
         {"ZOLV.INI em UTF-16 sem a marca", [](InstalacaoTeste &i) { regravaIni(i, "", QStringConverter::Utf16LE); },
          [](const QString &t) {
              return t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "

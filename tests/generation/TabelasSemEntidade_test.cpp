@@ -477,6 +477,14 @@ TEST(TabelasSemEntidade, AsLinhasDeVariasEntidadesDescritasComoAEntidadeDaSessao
          "ZZZ IPTU DOIS"},
         {"a do menor numero, nome menor", 1, linha("3", "ZZZ IPTU TRES") + linha("2", "AAA IPTU DOIS"),
          "AAA IPTU DOIS"},
+        // The lowest number's row wins by its own number, not by its fichas': entity 1's
+        // ficha without a number and entity 2's ficha gone, the row of number 2 has only
+        // the ficha without one (met as the lowest number's row), the row of number 3 its own.
+        {"a do menor numero, so com a ficha sem numero", 1,
+         linha("3", "AAA IPTU TRES") + linha("2", "ZZZ IPTU DOIS")
+             + u"UPDATE RECDIS SET DB = NULL WHERE DB = 1 AND CODRE = '1112500100';\n"
+               "DELETE FROM RECDIS WHERE DB = 2 AND CODRE = '1112500100';\n"_s,
+         "ZZZ IPTU DOIS"},
     };
     for (int ano : {2020, 2023}) {
         for (const Caso &c : casos) {

@@ -310,6 +310,14 @@ TEST(ConsultasPreExecucaoUmaEntidade, TheCountsOfOneEntityWhateverItsEntityColum
         // Deductions without the column beside codes of two numbers: each meets the lowest
         // number's row, as a row without a number does.
         {"deducoes sem a coluna", duasOutras + u"ALTER TABLE RECORC_DEDUCOES DROP DB;\n"_s},
+        // Deductions without the column beside fichas of the same number without one and
+        // under another number: each meets the ficha without a number before the lowest
+        // number's (here an extra-budget one, never counted).
+        {"deducoes sem a coluna, a ficha sem numero antes da de outro numero",
+         u"UPDATE RECDIS SET DB = NULL;\n"
+         "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA)"
+         " SELECT PK_RECDIS + 10, 2, FICHA, CODRE, 'S' FROM RECDIS;\n"
+         "ALTER TABLE RECORC_DEDUCOES DROP DB;\n"_s},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

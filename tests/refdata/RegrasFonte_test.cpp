@@ -80,7 +80,10 @@ TEST(PartesFonte, IndicadorDeUso)
                 {"MG", "2022", "5", false},
                 {"MG", "2023", "", false},
                 {"MG", "2023", "0", false},
+                {"MG", "2023", "1", true},
                 {"MG", "2023", "2", true},
+                {"MG", "2023", "3", false},
+                {"MG", "2030", "3", false},
                 // MS trims before the blank test: blanks alone are blank.
                 {"MS", "2013", "   ", true},
                 {"MS", "2013", "0", false},

@@ -14,6 +14,7 @@
 #include "components/EvXPStyle.h"
 #include "components/FrmPesquisaVinculo.h"
 #include "components/RotuloNome.h"
+#include "components/VisualizadorRelatorio.h"
 #include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
@@ -295,6 +296,34 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     comoUsuario::pressiona(tela.BtnImprimir);
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
+}
+
+// A stored default layout whose heading leaves no room on the page for a row (made taller
+// than the page in the designer): "Imprimir" with the real preview behind it gives the
+// refusal's box and no preview opens after it.
+TEST(TelaComparativoReceita, CabecalhoSemEspacoDaUmaCaixaENenhumaPrevia)
+{
+    Ambiente a;
+    printing::Layout l = printing::layoutPadrao(u"ComparativoReceita.layout"_s);
+    l.banda(printing::TipoBanda::Cabecalho)->altura = 250;
+    a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Cabeçalho alto"_s,
+                               printing::FormatoLayout::escreve(l), true);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    ASSERT_TRUE(comoUsuario::ativa(tela));
+    comoUsuario::digita(tela.DATAINICIAL, u"01032024"_s);
+    comoUsuario::digita(tela.DATAFINAL, u"30042024"_s);
+    comoUsuario::marca(tela.lista->item(0)); // ENTIDADE
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    comoUsuario::pressiona(tela.BtnImprimir);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"O seguinte erro ocorreu...\rErro:O cabeçalho do relatório não deixa espaço na "
+                                     "página para as linhas: encurte o título do relatório e imprima novamente."_s);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TVisualizadorRelatorio *>(w), nullptr);
+    EXPECT_TRUE(tela.isVisible());
 }
 
 // Forecasts whose report total goes past the largest amount the report can add up: the

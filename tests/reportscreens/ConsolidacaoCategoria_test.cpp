@@ -30,8 +30,10 @@
 #include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -45,6 +47,10 @@
 #include <QToolTip>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using platform::ui::Button;
 using platform::ui::CallKind;
@@ -384,6 +390,41 @@ void gravaArquivo(const QString &caminho, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The largest file this process may write, for the time a write must be refused: a write
+// past it fails with EFBIG (the signal the system would send ignored meanwhile).
+struct LimiteDeArquivo
+{
+    static void poe(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &original());
+        rlimit r = original();
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        posto() = true;
+    }
+    static void tira()
+    {
+        if (!posto())
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &original());
+        ::signal(SIGXFSZ, SIG_DFL);
+        posto() = false;
+    }
+
+private:
+    static rlimit &original()
+    {
+        static rlimit r{};
+        return r;
+    }
+    static bool &posto()
+    {
+        static bool p = false;
+        return p;
+    }
+};
+
 const QString kAvisoLayout = QStringLiteral(
     "Esse relatório só pode ser alterado as posições e fontes, não pode ser excluido nenhum componente nele existente!");
 
@@ -482,6 +523,57 @@ TEST(TelaComparativoDespesa, LayoutMenuRefusesAForeignFile)
     EXPECT_EQ(leArquivo(arquivo), QByteArray("TPF0\x0bTppReport binário"));
     EXPECT_EQ(s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->texto, antes);
     QFile::remove(arquivo);
+}
+
+// The layout changed in the designer and its write-back to CONSOLIDADO.RTM refused (the
+// file may grow no larger than a few bytes for the time of the write): the box names the
+// file and the cause, and says the earlier file was kept only where there was one, which
+// then keeps its bytes.
+TEST(TelaComparativoDespesa, LayoutMenuWriteBackRefusedSaysTheEarlierFileKeptOnlyWhenTrue)
+{
+    for (const bool anterior : {false, true}) {
+        SCOPED_TRACE(anterior ? "with an earlier file" : "without an earlier file");
+        Ambiente a;
+        Tela t(a);
+        TfrmconsolidacaoDespesaCat1 &s = t.tela;
+        const QString arquivo = s.ArquivoLayoutConsolidado();
+        QFile::remove(arquivo);
+        QByteArray antes;
+        if (anterior) {
+            antes = s.Dados().Relatorio.salvaLayout();
+            gravaArquivo(arquivo, antes);
+        }
+        const auto semLimite = qScopeGuard([] { LimiteDeArquivo::tira(); });
+        t.ui.answerMessage(Button::Ok)
+            .answerModal([&](QWidget &w) {
+                auto *d = qobject_cast<TFDesignerLayout *>(&w);
+                EXPECT_NE(d, nullptr);
+                if (!d)
+                    return 0;
+                d->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+                EXPECT_TRUE(testsupport::clicaComponente(*d, QStringLiteral("TIT")));
+                testsupport::digitaMedida(d->spFonte, QStringLiteral("14"));
+                d->hide();
+                LimiteDeArquivo::poe(16);
+                return 1;
+            })
+            .answerMessage(Button::Ok);
+        s.VisualizarLayoutdeImpresso1->trigger();
+        LimiteDeArquivo::tira();
+        ASSERT_EQ(t.ui.calls().size(), 3u);
+        EXPECT_EQ(t.ui.calls().at(2).title, QStringLiteral("Atenção"));
+        EXPECT_EQ(t.ui.calls().at(2).text,
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo passa do tamanho que o disco "
+                                 "permite (File too large).%2")
+                      .arg(arquivo, anterior ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()));
+        EXPECT_EQ(QFile::exists(arquivo), anterior);
+        if (anterior)
+            EXPECT_EQ(leArquivo(arquivo), antes);
+        EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden),
+                  anterior ? QStringList{QStringLiteral("CONSOLIDADO.RTM")} : QStringList());
+        QFile::remove(arquivo);
+    }
 }
 
 // "Restaurar Layout Inicial": No keeps the file and the screen; Yes deletes the file (when

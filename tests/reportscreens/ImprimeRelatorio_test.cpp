@@ -394,3 +394,21 @@ TEST(ImprimeRelatorio, BuscaDestacaOQueAcha)
     EXPECT_NE(areaDepois, area);
     EXPECT_EQ(amarelosSemAchado, 0);
 }
+
+// The screens' preview routine given a report whose heading leaves no room on the page for a
+// row: the box that says why, and no preview after it.
+TEST(ImprimeRelatorio, PreviaDasTelasRecusaORelatorioSemEspacoSemAbrirDepoisDaCaixa)
+{
+    Configuracao cfg(u""_s);
+    Relatorio rel;
+    rel.r.layout.banda(printing::TipoBanda::Cabecalho)->altura = 400;
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok);
+    TTelasRelatorioWidgets telas(ui);
+    telas.visualiza(rel.r, 100);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                     "encurte o título do relatório e imprima novamente."_s);
+}
