@@ -1,15 +1,27 @@
 #include "forms/QtInteraction.h"
 
+#include "forms/PortuguesDoQt.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHash>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -64,8 +76,58 @@ private:
     QEventLoop *m_loop;
 };
 
+// The file list's sizes and dates as the program writes them (Qt's model writes them in the
+// system's format, "18 Dec 2023 14:30", whatever the program's language).
+class ArquivosAoModoDoPrograma : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *arquivos = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !arquivos || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex origem = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale().toString(arquivos->lastModified(origem), QLocale::ShortFormat);
+        return arquivos->isDir(origem) ? QString() : QLocale().formattedDataSize(arquivos->size(origem));
+    }
+};
+
+// The side bar as wide as its longest entry and every column of the detailed list as wide as
+// its heading and its longest value, the dialog widened to hold them without scrolling.
+void ajustaLarguras(QFileDialog &dialog)
+{
+    if (auto *lateral = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        lateral->setMinimumWidth(lateral->sizeHintForColumn(0) + 2 * lateral->frameWidth()
+                                 + lateral->verticalScrollBar()->sizeHint().width());
+        if (auto *divisor = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+            divisor->setCollapsible(divisor->indexOf(lateral), false);
+    }
+    auto *lista = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!lista)
+        return;
+    QHeaderView *cabecalho = lista->header();
+    int total = 0;
+    for (int i = 0; i < cabecalho->count(); ++i) {
+        if (cabecalho->isSectionHidden(i))
+            continue;
+        const int precisa
+            = std::max(cabecalho->sectionSizeHint(i), static_cast<QAbstractItemView *>(lista)->sizeHintForColumn(i));
+        if (cabecalho->sectionSize(i) < precisa)
+            cabecalho->resizeSection(i, precisa);
+        total += std::max(precisa, cabecalho->sectionSize(i));
+    }
+    lista->setMinimumWidth(total + 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
+}
+
 void prepare(QFileDialog &dialog, const FileRequest &request)
 {
+    // Qt's own dialog, the one made Portuguese here, whatever the desktop offers.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new ArquivosAoModoDoPrograma(&dialog));
+    if (auto *arquivos = dialog.findChild<QFileSystemModel *>())
+        QObject::connect(arquivos, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] { ajustaLarguras(dialog); });
     dialog.setWindowTitle(request.title);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
@@ -80,10 +142,19 @@ void prepare(QFileDialog &dialog, const FileRequest &request)
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    ajustaLarguras(dialog);
 }
 
-QString runFileDialog(QFileDialog &dialog)
+// The dialog is made after Qt's texts are Portuguese: it names its side bar's entries as it is made.
+QString runFileDialog(const FileRequest &request, QFileDialog::AcceptMode modo, QFileDialog::FileMode arquivos,
+                      const QString &confirma)
 {
+    instalaPortuguesDoQt();
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(modo);
+    dialog.setFileMode(arquivos);
+    prepare(dialog, request);
+    dialog.setLabelText(QFileDialog::Accept, confirma);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -147,22 +218,12 @@ bool QtInteraction::input(const QString &title, const QString &prompt, QString *
 
 QString QtInteraction::openFile(const FileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    prepare(dialog, request);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
-    return runFileDialog(dialog);
+    return runFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, QStringLiteral("Abrir"));
 }
 
 QString QtInteraction::saveFile(const FileRequest &request)
 {
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    prepare(dialog, request);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
-    return runFileDialog(dialog);
+    return runFileDialog(request, QFileDialog::AcceptSave, QFileDialog::AnyFile, QStringLiteral("Salvar"));
 }
 
 int QtInteraction::showModal(QWidget &widget)

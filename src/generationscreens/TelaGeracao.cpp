@@ -193,6 +193,7 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     lstStatus->setColumnWidth(1, 80);
     lstStatus->setColumnWidth(2, 80);
     lstStatus->setColumnWidth(3, 45);
+    lstStatus->setTextElideMode(Qt::ElideRight);
     lstStatus->setRootIsDecorated(false);
     lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);

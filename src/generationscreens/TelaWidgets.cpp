@@ -90,7 +90,10 @@ int TTelaWidgets::adicionaStatus(QObject *lista, const QString &arquivo, int ima
     if (!l)
         return -1;
     auto *item = new QTreeWidgetItem(l);
+    // The column keeps its width: a caption longer than it shows its start, and the whole
+    // caption as the line's tip.
     item->setText(0, arquivo);
+    item->setToolTip(0, arquivo);
     item->setIcon(0, iconeStatus(imagem));
     item->setData(0, Qt::UserRole, imagem);
     l->scrollToItem(item);

@@ -156,7 +156,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             auto *c = new telasrelatorio::ComboAoAbrir(this);
             c->setObjectName(QStringLiteral("CboAgrupa%1").arg(i + 1));
             c->aoAbrir = [this, i] { CarregaComboBox(QString::number(i + 1)); };
-            c->setMinimumWidth(150);
+            c->rotulosPossiveis = TdmConsolidacaoCategoria::RotulosAgrupamento();
             c->setVisible(i == 0);
             if (i < 11)
                 connect(c, &QComboBox::currentTextChanged, this, [this, i] { escolheNivel(i + 1); });

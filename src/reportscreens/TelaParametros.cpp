@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -100,7 +103,44 @@ void ComboAoAbrir::showPopup()
 {
     if (aoAbrir)
         aoAbrir();
+    view()->setMinimumWidth(larguraDoTextoMaisLongo() + 2 * view()->frameWidth()
+                            + view()->verticalScrollBar()->sizeHint().width());
     QComboBox::showPopup();
+}
+
+int ComboAoAbrir::larguraDoTextoMaisLongo() const
+{
+    int largura = 0;
+    for (const QString &r : rotulosPossiveis)
+        largura = std::max(largura, fontMetrics().horizontalAdvance(r));
+    for (int i = 0; i < count(); ++i)
+        largura = std::max(largura, fontMetrics().horizontalAdvance(itemText(i)));
+    // The room an entry of the list leaves around its text.
+    return largura + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+}
+
+QSize ComboAoAbrir::sizeHint() const
+{
+    QSize s = QComboBox::sizeHint();
+    if (rotulosPossiveis.isEmpty())
+        return s;
+    QStyleOptionComboBox opcao;
+    initStyleOption(&opcao);
+    int texto = 0;
+    for (const QString &r : rotulosPossiveis)
+        texto = std::max(texto, fontMetrics().horizontalAdvance(r));
+    const QSize inteiro
+        = style()->sizeFromContents(QStyle::CT_ComboBox, &opcao, QSize(texto, fontMetrics().height()), this);
+    s.setWidth(std::max(s.width(), inteiro.width()));
+    return s;
+}
+
+QSize ComboAoAbrir::minimumSizeHint() const
+{
+    QSize s = QComboBox::minimumSizeHint();
+    if (!rotulosPossiveis.isEmpty())
+        s.setWidth(std::max(s.width(), sizeHint().width()));
+    return s;
 }
 
 void ComboAoAbrir::keyPressEvent(QKeyEvent *e)

@@ -42,10 +42,18 @@ class ComboAoAbrir : public QComboBox
 public:
     using QComboBox::QComboBox;
     std::function<void()> aoAbrir;
+    // Every text the list may hold once filled: the box and its list are as wide as the
+    // longest, though the list is filled only as it drops down.
+    QStringList rotulosPossiveis;
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    int larguraDoTextoMaisLongo() const;
 };
 
 // Lets only digits and the comma through as typed characters (editing and moving keys

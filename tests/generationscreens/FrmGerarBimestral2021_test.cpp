@@ -14,6 +14,7 @@
 #include "generation/dmGeradorBimestral2021.h"
 #include "platform/IniFile.h"
 #include "usuario/ComoUsuario.h"
+#include "LinhasDoStatus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,6 +266,11 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     EXPECT_EQ(lista->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
     EXPECT_EQ(lista->topLevelItem(1)->text(0), u"Gerando o Arquivo CVS da Receita"_s);
     EXPECT_EQ(lista->topLevelItem(1)->text(1), u"4"_s);
+    // Each line's caption whole in its tip, the other columns whole.
+    EXPECT_EQ(linhasDoStatus::confere(
+                  lista, {u"Balancete da Receita - Exercicio 2023"_s, u"Gerando o Arquivo CVS da Receita"_s}),
+              QStringList());
+    tela.grab().save(testsupport::pastaCapturas() + u"/geracao-2021-status.png"_s);
     EXPECT_EQ(controle<QLabel>(tela, "lblStatus")->text(), u""_s);
     EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->MaxValue(), 2);
     EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->Progress(), 0);

@@ -9,6 +9,7 @@
 #include "generationscreens/FrmGerarBimestral.h"
 #include "relationscreens/FRelacionaMERAX.h"
 #include "usuario/ComoUsuario.h"
+#include "LinhasDoStatus.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -142,4 +143,33 @@ TEST(FrmGerarBimestral, CaixasMarcadasMostramOTique)
     EXPECT_EQ(conta(tela.chImprimir).first, 0);
     comoUsuario::marca(tela.chImprimir, true);
     EXPECT_GE(conta(tela.chImprimir).second, 10);
+}
+
+// After a real run the status list keeps the width of its first column: a caption longer than
+// it shows its start, and a user hovering over the line reads the whole caption; the other
+// columns' headings and values whole.
+TEST(FrmGerarBimestral, LinhasDoStatusLongasTemALegendaInteiraNaDica)
+{
+    Ambiente a;
+    TfrmGerarBimestral tela(a.ctx);
+    tela.resize(828, 567);
+    comoUsuario::ativa(tela);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    comoUsuario::escolhe(tela.cboReferencia, 0);
+    comoUsuario::digita(tela.edCaminho, a.saida.filePath(QStringLiteral("merax.txt")));
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    comoUsuario::pressiona(tela.btnGeraArq);
+    ASSERT_FALSE(a.ui.calls().isEmpty());
+    EXPECT_EQ(a.ui.calls().last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+    const QStringList legendas = {
+        QStringLiteral("Balancete da Receita - Exercicio 2020"),
+        QStringLiteral("Gerando o Arquivo CVS da Receita"),
+        QStringLiteral("Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2020"),
+        QStringLiteral("FUNDEB - Exercício 2020 / 2021"),
+        QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício 2020"),
+        QStringLiteral("Salário Educação - Exercício 2020"),
+        QStringLiteral("Gerando o Arquivo CVS da Despesa"),
+    };
+    EXPECT_EQ(linhasDoStatus::confere(tela.lstStatus, legendas), QStringList());
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/geracao-2020-status.png"));
 }

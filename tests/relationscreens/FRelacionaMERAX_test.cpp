@@ -3,6 +3,7 @@
 // narrowed list the generation opens.
 #include "AmbienteTeste.h"
 #include "CapturaXP.h"
+#include "DialogoDeArquivo.h"
 #include "components/EvXPStyle.h"
 #include "relationscreens/FCampos2021.h"
 #include "relationscreens/FCampos2025.h"
@@ -22,6 +23,7 @@
 #include "TitulosGrade.h"
 
 #include "forms/Aguarde.h"
+#include "forms/QtInteraction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -384,6 +386,43 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     ui.answerMessage(Button::Ok);
     comoUsuario::pressiona(tela.btnOK);
     EXPECT_EQ(f.relacao(10).toInt(), campo);
+}
+
+// Qt's own dialogs behind "Exportar" and "Importar", as the program shows them: wholly in
+// Portuguese (the kind of a folder, the side bar, a date in the Brazilian form, the headings),
+// every heading, side bar entry and cell read whole.
+TEST(FRelacionaMERAX, TheExchangeFileDialogsSpeakPortugueseWhole)
+{
+    CamposFixture f(2023);
+    platform::ui::QtInteraction dialogos;
+    platform::ui::Interaction *antes = f.ctx.defineInteracao(&dialogos);
+    QTemporaryDir pasta;
+    testsupport::criaPastaDeRemessas(pasta.path());
+    TFRelacionaMERAX tela(f.ctx);
+    abre(tela);
+    const struct
+    {
+        QPushButton *botao;
+        const char *titulo, *foto;
+    } casos[] = {
+        {tela.BntExportar, "Exportar Arquivos de Relacionamento", "dialogo-exportar-relacionamento.png"},
+        {tela.BntImportar, "Importar Arquivos de Relacionamento", "dialogo-importar-relacionamento.png"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const testsupport::DialogoVisto visto = testsupport::olhaDialogoDeArquivo(
+            pasta.path(), testsupport::pastaCapturas() + u'/' + QLatin1String(c.foto),
+            [&] { comoUsuario::pressiona(c.botao); });
+        EXPECT_TRUE(visto.falhas.isEmpty()) << visto.falhas.join(u'\n').toStdString();
+        EXPECT_EQ(visto.titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(visto.cabecalhos, (QStringList{u"Nome"_s, u"Tamanho"_s, u"Tipo"_s, u"Data de modificação"_s}));
+        EXPECT_EQ(visto.tipoDaPasta, u"Pasta"_s);
+        EXPECT_EQ(visto.dataDaPasta, u"18/12/2023 14:30"_s);
+        ASSERT_FALSE(visto.lateral.isEmpty());
+        EXPECT_EQ(visto.lateral.at(0), u"Computador"_s);
+        EXPECT_TRUE(visto.cortados.isEmpty()) << visto.cortados.join(u'\n').toStdString();
+    }
+    f.ctx.defineInteracao(antes);
 }
 
 TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)

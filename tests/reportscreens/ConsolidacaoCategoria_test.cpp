@@ -34,9 +34,11 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +143,44 @@ TEST(TelaComparativoDespesa, DesignStateAndPictures)
     salva(s, "comparativo-despesa-fonte");
     comoUsuario::pressiona(s.btnLogImp);
     EXPECT_EQ(t.log, QStringLiteral("frmconsolidacaoDespesaCat1"));
+}
+
+// Every label of every grouping level whole: in its dropped-down list and, chosen, in the
+// closed box ("Fonte STN Completa" the longest), on the screen as the program opens it, in a
+// font as wide as a display's.
+TEST(TelaComparativoDespesa, GroupingLabelsShowWhole)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    // A display's font is wider than the test's: the screen in a larger one.
+    QFont fonte = s.font();
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.4);
+    s.setFont(fonte);
+    QApplication::processEvents();
+    const auto textoInteiro = [](QComboBox *c) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(c);
+        opcao.currentText = c->currentText();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+        return campo.width() >= c->fontMetrics().horizontalAdvance(c->currentText());
+    };
+    const QStringList escolhas = {QStringLiteral("Fonte STN Completa"), QStringLiteral("Classificação ZOLV"),
+                                  QStringLiteral("Classificação MSC")};
+    for (int n = 0; n < escolhas.size(); ++n) {
+        QComboBox *c = s.CboAgrupa[n];
+        SCOPED_TRACE(n + 1);
+        ASSERT_TRUE(comoUsuario::escolhe(c, escolhas.at(n)));
+        EXPECT_EQ(c->currentText(), escolhas.at(n));
+        EXPECT_TRUE(textoInteiro(c)) << c->width();
+        QAbstractItemView *lista = c->view();
+        for (int i = 0; i < c->count(); ++i) {
+            const QModelIndex item = c->model()->index(i, 0);
+            EXPECT_GE(lista->visualRect(item).width(), lista->sizeHintForIndex(item).width())
+                << item.data().toString().toStdString();
+        }
+    }
+    salva(s, "comparativo-despesa-agrupamento");
 }
 
 TEST(TelaComparativoDespesa, GroupingCombosOfferEachLabelOnce)
