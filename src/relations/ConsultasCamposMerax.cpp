@@ -42,18 +42,28 @@ QString sqlGruposCatalogo(ListaGrupos picker)
                             " WHERE S.GRUPO IN (1,3,4,5,7,9,10,11,12,13,14,15,16,17,18,19) ORDER BY S.GRUPO");
 }
 
+QString sqlTodosSubgruposCatalogo()
+{
+    return QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
+                          " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
+                          " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
+                          " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
+                          " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
+                          " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
+                          " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
+                          " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
+                          " FROM MERAX_TIPO Z");
+}
+
+QString sqlMaiorSubgrupoCatalogo()
+{
+    return QStringLiteral("SELECT MAX(N) FROM (SELECT COUNT(*) AS N FROM MERAX_TIPO"
+                          " GROUP BY GRUPO, SUBGRUPO, CRECHE_PREESCOLA)");
+}
+
 QString sqlSubgruposCatalogo(bool comSubfuncao)
 {
-    QString sql
-        = QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
-                         " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
-                         " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
-                         " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
-                         " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
-                         " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
-                         " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
-                         " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
-                         " FROM MERAX_TIPO Z WHERE Z.GRUPO = :Grupo");
+    QString sql = sqlTodosSubgruposCatalogo() + QStringLiteral(" WHERE Z.GRUPO = :Grupo");
     if (comSubfuncao)
         sql += QStringLiteral(" AND Z.SUBFUNCAO = :Subfuncao");
     return sql;

@@ -21,6 +21,10 @@ QString sqlGruposCatalogo(ListaGrupos picker);
 // A group's subgroups with their names, SUBGRUPONOME; takes :Grupo and, when asked,
 // :Subfuncao.
 QString sqlSubgruposCatalogo(bool comSubfuncao);
+// The subgroups of every group (GRUPO, SUBGRUPO, CRECHE_PREESCOLA, SUBGRUPONOME).
+QString sqlTodosSubgruposCatalogo();
+// The most fields one subgroup of a group holds.
+QString sqlMaiorSubgrupoCatalogo();
 
 // A client filter over the catalogue and the filter text the picker keeps of it.
 struct FiltroCatalogo

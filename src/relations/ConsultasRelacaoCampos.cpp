@@ -106,6 +106,17 @@ QSet<int> idsCatalogo(TFDConnection &conexao)
     return ids;
 }
 
+QSet<int> idsComPlanilha(TFDConnection &conexao)
+{
+    QSet<int> ids;
+    TFDQuery q(&conexao);
+    q.setCommandText(QStringLiteral("SELECT MERAX_ID FROM MERAX_TIPO WHERE TRIM(COALESCE(CAMPO_PLANILHA, '')) <> ''"));
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        ids.insert(q.recordAt(i).value(0).toInt());
+    return ids;
+}
+
 QStringList fichasForaDoCatalogo(const platform::DataSet &troca, const QSet<int> &catalogo)
 {
     QStringList recusadas;

@@ -48,6 +48,10 @@ std::optional<CampoCatalogo> campoCatalogo(TFDConnection &conexao, int meraxId, 
 // The identifiers of the catalogue.
 QSet<int> idsCatalogo(TFDConnection &conexao);
 
+// The identifiers of the catalogue's fields that give a sheet (CAMPO_PLANILHA neither NULL
+// nor blank): a ficha related to any other gives the return file no line.
+QSet<int> idsComPlanilha(TFDConnection &conexao);
+
 // The rows of an exchange file (FICHA, MERAX_ID) that relate a ficha to a field the
 // catalogue lacks, each "Ficha <ficha> (campo <field>)"; rows missing either value are
 // not looked at.

@@ -28,9 +28,11 @@ protected:
 
     TDataSetModel *modeloSubGrupo = nullptr;
 
-    // Once the groups are read: the group grid as wide as its names, the dialog widened for
-    // it when the width it was designed with is too narrow.
-    void mostraGruposInteiros();
+    // Once the groups are read: every grid as wide as its longest values and as tall as its
+    // most rows (every group; every subgroup of the group with the most; every field of the
+    // largest subgroup), the dialog grown to hold them within the screen, where what does not
+    // fit scrolls.
+    void ajustaAoConteudo();
 
 private:
     void monta();

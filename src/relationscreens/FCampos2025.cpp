@@ -52,7 +52,7 @@ void TFCampos2025::FormShow()
         cdsGrupo.setCommandText(sqlGrupo());
         cdsGrupo.open();
         // Measured on every group, before the source's filter narrows the list.
-        mostraGruposInteiros();
+        ajustaAoConteudo();
         filtroGrupoFonte(FONTE_STN, &m_gruposFonte);
         m_ajustando = false;
         aplicaFiltroGrupo();

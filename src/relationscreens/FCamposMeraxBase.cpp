@@ -4,6 +4,7 @@
 #include "components/DataSetModel.h"
 #include "data/Contexto.h"
 #include "data/FDConnection.h"
+#include "data/Mensagem.h"
 #include "relations/ConsultasCamposMerax.h"
 #include "platform/dataset/Record.h"
 
@@ -21,6 +22,7 @@ TFCamposMeraxBase::TFCamposMeraxBase(const TContexto &ctx, const QString &classN
     , cdsCampos(&conexao)
     , m_ctx(ctx)
     , m_ui(ctx.interacao())
+    , m_conexao(conexao)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     cdsCampos.setObjectName(QStringLiteral("cdsCampos"));
@@ -74,6 +76,19 @@ int TFCamposMeraxBase::MERAX_ID() const
     if (!cdsCampos.isActive() || cdsCampos.isEmpty())
         return 0;
     return cdsCampos.value(QStringLiteral("MERAX_ID")).toInt();
+}
+
+void TFCamposMeraxBase::accept()
+{
+    if (cdsCampos.isActive() && !cdsCampos.isEmpty()
+        && cdsCampos.value(QStringLiteral("CAMPO_PLANILHA")).toString().trimmed().isEmpty()) {
+        Mensagem(m_ui,
+                 QStringLiteral("O campo escolhido não tem planilha no catálogo de campos do MERAX: a despesa da "
+                                "ficha ficaria fora do arquivo. Escolha outro campo."),
+                 mtWarning);
+        return;
+    }
+    TForm::accept();
 }
 
 QColor TFCamposMeraxBase::corLinha(int linha)

@@ -49,6 +49,10 @@ public:
     // The grids' painting: odd and even stripes, black text.
     static QColor corLinha(int linha);
 
+    // OK (or a double click) on a field without a sheet is refused with a box, the dialog
+    // left open: the ficha's expense would have no line in the return file.
+    void accept() override;
+
 protected:
     // ctx: the caller's context; its boxes and questions go through the context's
     // interaction, the errors of its handlers to the context's exception handler.
@@ -56,6 +60,7 @@ protected:
 
     const TContexto &m_ctx;
     platform::ui::Interaction &m_ui; // m_ctx.interacao()
+    TFDConnection &m_conexao; // where the catalogue is read
 
     // Reads the whole catalogue once; the filter narrows it afterwards.
     void abreCampos();

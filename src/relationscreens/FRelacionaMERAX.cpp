@@ -49,11 +49,21 @@ void avisa(platform::ui::Interaction &ui, const QString &texto,
                   platform::ui::kOk);
 }
 
-// The grid's painting: stripes, and the field column on $8080FF while the ficha has no field.
+// The grid's painting: stripes, and the field column on $8080FF while the ficha has no field
+// or its field gives no sheet (the catalogue lacks it, or it has no sheet number): either
+// way its expense has no line of its own in the return file.
 class ModeloDespesa : public TDataSetModel
 {
 public:
-    using TDataSetModel::TDataSetModel;
+    ModeloDespesa(platform::DataSet *ds, const QSet<int> *comPlanilha, QObject *parent)
+        : TDataSetModel(ds, parent)
+        , m_comPlanilha(comPlanilha)
+    { }
+    bool semPlanilha(const platform::Record &r) const
+    {
+        const QVariant id = r.value(QStringLiteral("MERAX_ID"));
+        return id.isNull() || !m_comPlanilha->contains(id.toInt());
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         const platform::DataSet *ds = dataSet();
@@ -63,7 +73,7 @@ public:
         const bool atual = ds->recNo() == index.row() + 1;
         switch (role) {
         case Qt::BackgroundRole:
-            if (index.column() == 0 && r.isNull(QStringLiteral("MERAX_ID")))
+            if (index.column() == 0 && semPlanilha(r))
                 return components::corTColor(0x8080FF);
             if (atual && index.column() > 0)
                 return components::corTColor(0x64B1FF);
@@ -79,6 +89,9 @@ public:
         default: return TDataSetModel::data(index, role);
         }
     }
+
+private:
+    const QSet<int> *m_comPlanilha;
 };
 
 // The model decides every cell's colour: a selected row keeps the first column's own
@@ -125,7 +138,7 @@ TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     components::aplicaCorSelecao(DBGrid1, 0x64B1FF);
     DBGrid1->setItemDelegate(new PinturaDespesa(DBGrid1));
-    m_modelo = new ModeloDespesa(&cdsDespesa, this);
+    m_modelo = new ModeloDespesa(&cdsDespesa, &m_comPlanilha, this);
     m_modelo->setColunas({{QStringLiteral("MERAX_ID"), QStringLiteral("CAMPO MERAX [F2]")},
                           {QStringLiteral("FICHA"), QString()},
                           {QStringLiteral("CFPRO"), QStringLiteral("FUNCIONAL")},
@@ -269,11 +282,16 @@ void TFRelacionaMERAX::FormShow()
             cdsDespesa.setParam(QStringLiteral("DATAINI"), periodo->first);
             cdsDespesa.setParam(QStringLiteral("DATAFIM"), periodo->second);
         }
+        m_comPlanilha = relations::idsComPlanilha(m_ctx.dm().Conexao);
         cdsDespesa.open();
         relations::preparaGravacaoFichasCampos(cdsDespesa);
         StatusBar1->showMessage(QString::number(cdsDespesa.recordCount())
                                 + QStringLiteral(" Registros Encontrados..."));
         mostraInformacoes();
+        // F2 works at once: the grid has the focus, on its first row.
+        cdsDespesa.first();
+        QMetaObject::invokeMethod(
+            DBGrid1, [this] { DBGrid1->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     });
 }
 

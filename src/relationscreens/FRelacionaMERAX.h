@@ -10,6 +10,7 @@
 #include "relations/TabelasEntidade.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class QAction;
@@ -107,4 +108,6 @@ private:
 
     TContexto &m_ctx;
     TDataSetModel *m_modelo = nullptr;
+    // The catalogue's fields that give a sheet, read as the fichas are.
+    QSet<int> m_comPlanilha;
 };

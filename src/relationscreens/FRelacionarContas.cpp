@@ -342,6 +342,10 @@ void TFRelacionarContas::montaGrade(Grade &g)
         g.ds, [this](const QString &codigo) { return m_listaCarregada && !m_indice.TemPrefixo(codigo); }, this);
     g.modelo->setColunas(g.colunas);
     g.modelo->ligaGrade(v);
+    // Each cell on one line: every column as wide as its longest value, in the bold of the
+    // selected row too.
+    v->setWordWrap(false);
+    g.modelo->setLarguraPeloConteudo(true);
     v->setItemDelegate(new PinturaRelacao(v));
     v->installEventFilter(this);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -478,6 +482,10 @@ void TFRelacionarContas::FormShow()
         mostraContagem(g, true);
         carregaLista(true);
         aoMostrar();
+        // F2 works at once: the grid shown has the focus, on its first row (once the window
+        // is up: a widget not yet shown takes no focus).
+        QMetaObject::invokeMethod(
+            g.view, [v = g.view] { v->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
     });
 }
 
@@ -596,6 +604,7 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
     // The tab entered is read again: changes the user chose not to save there are dropped.
     abre(entra);
     mostraContagem(entra, false);
+    entra.view->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- picker

@@ -113,6 +113,26 @@ int linhaMaisLonga(const QTableView *grade)
     return maior;
 }
 
+// The catalogue of the exercise (no row longer than the program's own): the picker within the
+// screen, its subgroup and field grids showing their rows and columns whole, without scrolling.
+void inteiraNaTela(TFCampos2021 &p)
+{
+    const QRect area = p.screen()->availableGeometry();
+    EXPECT_LE(p.width(), area.width());
+    EXPECT_LE(p.height(), area.height());
+    for (QTableView *g : {p.DBGrid2, p.DBGrid1}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << "the columns are read only by scrolling";
+        const int ultima = g->model()->columnCount() - 1;
+        EXPECT_LE(g->columnViewportPosition(ultima) + g->columnWidth(ultima), g->viewport()->width());
+    }
+    // Every subgroup of the group with the most (group 1: seven) without scrolling.
+    ASSERT_TRUE(comoUsuario::clicaCelula(p.DBGrid3, 0, 0));
+    EXPECT_GE(p.DBGrid2->model()->rowCount(), 7);
+    EXPECT_FALSE(p.DBGrid2->verticalScrollBar()->isVisible()) << "the subgroups are read only by scrolling";
+    p.grab().save(testsupport::pastaCapturas() + QLatin1Char('/') + p.objectName() + QStringLiteral("-inteira.png"));
+}
+
 } // namespace
 
 // The grid of the screen, from 2021: the long ficha's row reads whole, the functional
@@ -132,6 +152,7 @@ TEST(LarguraColunasCampos, EveryCellAndEveryGroupReadsWholeFrom2021)
         gruposInteiros(p.DBGrid3, QStringLiteral("LarguraColunasCampos-picker-2021"));
         EXPECT_EQ(cortadas(p.DBGrid2), QStringList());
         EXPECT_EQ(cortadas(p.DBGrid1), QStringList());
+        inteiraNaTela(p);
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2));
@@ -153,6 +174,7 @@ TEST(LarguraColunasCampos, EveryCellAndEveryGroupReadsWholeFrom2025)
         gruposInteiros(p.DBGrid3, QStringLiteral("LarguraColunasCampos-picker-2025"));
         EXPECT_EQ(cortadas(p.DBGrid2), QStringList());
         EXPECT_EQ(cortadas(p.DBGrid1), QStringList());
+        inteiraNaTela(p);
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(comoUsuario::tecla(tela.DBGrid1, Qt::Key_F2));

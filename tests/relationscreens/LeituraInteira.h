@@ -110,6 +110,7 @@ inline void codigosInteiros(QTableView *g, const QStringList &colunas, int linha
     negrito.setBold(true);
     const QFontMetrics fm(negrito);
     const int margens = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    EXPECT_FALSE(g->wordWrap()) << "a long value would wrap onto two lines";
     for (int c = 0; c < m->columnCount(); ++c) {
         if (!colunas.contains(m->headerData(c, Qt::Horizontal).toString()))
             continue;
@@ -130,8 +131,9 @@ inline void cadaGrade(TFRelacionarContas &tela, TipoRelacao tipo, const QString 
     QTableView *grades[3][2] = {{tela.DBGridR_BIM, tela.DBGridR_ANU},
                                 {tela.DBGridD_BIM, tela.DBGridD_ANU},
                                 {tela.DBGridDEDUZ, tela.DBGridDEDUZ_ANU}};
-    const QStringList colunas
-        = {QStringLiteral("Código MERAX [F2]"), QStringLiteral("CÓDIGO"), QStringLiteral("FICHA")};
+    // The description too: on one line, in the bold of the selected row.
+    const QStringList colunas = {QStringLiteral("Código MERAX [F2]"), QStringLiteral("CÓDIGO"), QStringLiteral("FICHA"),
+                                 QStringLiteral("DESCRIÇÃO")};
     for (int aba = 0; aba < 2; ++aba) {
         SCOPED_TRACE(aba == 0 ? "current exercise" : "next exercise");
         ASSERT_TRUE(abas->isTabVisible(aba));
