@@ -1,7 +1,9 @@
 /* Demo exercise 2021 of the same municipality, applied over the 2024 script: the exercise
    after 2020, whose budget the sixth period's return of 2020 reads (the forecast and the
    initial allocation of each ficha). The same entity, accounts and fichas, with the year
-   moved three years back. */
+   moved three years back. Its fichas keep the fields (MERAX_ID) of the 2024 script; the
+   field catalogue they name is exercise2021-campos.sql, the rows the module's rebuild writes
+   for 2021. */
 
 UPDATE VERSAO SET DATA = DATEADD(-3 YEAR TO DATA);
 UPDATE CADCLI SET MEXER = '2021';

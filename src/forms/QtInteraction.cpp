@@ -3,20 +3,25 @@
 #include "forms/PortuguesDoQt.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
@@ -121,6 +126,35 @@ void ajustaLarguras(QFileDialog &dialog)
     lista->setMinimumWidth(total + 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width());
 }
 
+// A text taller than half the screen (a refusal that lists every ficha it found) scrolls
+// inside the box, so the box and its buttons stay on the screen; the text stays whole.
+void rolaTextoLongo(QMessageBox &box)
+{
+    auto *rotulo = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grade = qobject_cast<QGridLayout *>(box.layout());
+    const QScreen *tela = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!rotulo || !grade || !tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const int largura = std::min(area.width() * 2 / 3, 900);
+    rotulo->setWordWrap(true);
+    const int altura = rotulo->heightForWidth(largura);
+    const int maximo = area.height() / 2;
+    if (altura <= maximo)
+        return;
+    int linha = 0, coluna = 0, linhas = 1, colunas = 1;
+    grade->getItemPosition(grade->indexOf(rotulo), &linha, &coluna, &linhas, &colunas);
+    grade->removeWidget(rotulo);
+    auto *rolagem = new QScrollArea(&box);
+    rolagem->setObjectName(QStringLiteral("rolagemTexto"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidget(rotulo);
+    rolagem->setMinimumSize(largura + rolagem->verticalScrollBar()->sizeHint().width(), maximo);
+    rolagem->setFocusPolicy(Qt::StrongFocus);
+    grade->addWidget(rolagem, linha, coluna, linhas, colunas);
+}
+
 void prepare(QFileDialog &dialog, const FileRequest &request)
 {
     // Qt's own dialog, the one made Portuguese here, whatever the desktop offers.
@@ -196,6 +230,7 @@ Button QtInteraction::message(const MessageRequest &request)
         if (b == esc)
             box.setEscapeButton(pb);
     }
+    rolaTextoLongo(box);
     box.exec();
     return buttons.value(box.clickedButton(), Button::None);
 }

@@ -1,4 +1,5 @@
 #include "generation/QuadroGeracao.h"
+#include "generation/EntidadesDespesa.h"
 #include "generation/dmGeradorBimestral2021.h"
 
 #include "data/Configuracao.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace generation {
 
@@ -235,6 +237,101 @@ int ContagensSemRelacao::deducoes(const QString &filtroContasDeducao)
 }
 
 int ContagensSemRelacao::despesas() { return contaRegistros(m_conexao, sqlDespesasSemRelacao(entidade())); }
+
+namespace {
+
+// The education fichas with a field that gives no sheet, from `origem` (the fichas D, with
+// their levels where the statement reads them): the field's row M of the catalogue is
+// missing, or its CAMPO_PLANILHA is NULL or blanks.
+QString sqlSemPlanilha(const QString &origem, bool comEntidade)
+{
+    return QStringLiteral("SELECT DISTINCT D.FICHA, D.MERAX_ID, D.EMPRESA, "
+                          "CASE WHEN M.MERAX_ID IS NULL THEN 1 ELSE 0 END AS FORA ")
+           + origem
+           + QStringLiteral(" LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
+                            "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (D.MERAX_ID IS NOT NULL) "
+                            "AND (M.MERAX_ID IS NULL OR COALESCE(TRIM(M.CAMPO_PLANILHA), '') = '')")
+           + (comEntidade ? QStringLiteral(" AND (D.EMPRESA = :EMPRESA)") : QString())
+           + QStringLiteral(" ORDER BY 1, 2, 3, 4");
+}
+
+std::vector<FichaSemPlanilha> leFichasSemPlanilha(platform::db::Query &q)
+{
+    std::vector<FichaSemPlanilha> fichas;
+    q.exec();
+    while (q.next()) {
+        FichaSemPlanilha f;
+        f.ficha = q.asInt64(0);
+        f.meraxId = q.asInt64(1);
+        if (!q.isNull(2))
+            f.empresa = q.asInt64(2);
+        f.foraDoCatalogo = q.asInt(3) != 0;
+        fichas.push_back(f);
+    }
+    q.close();
+    return fichas;
+}
+
+} // namespace
+
+std::vector<FichaSemPlanilha> fichasSemPlanilha(TFDConnection &conexao, const QString &dti, const QString &dtf,
+                                                const QString &empresa)
+{
+    const bool comEntidade = !empresa.isEmpty();
+    // The fichas alone first: the catalogue is small and the fichas' fields are normally
+    // all in it, so the period's levels are read only when some ficha is a candidate.
+    auto candidatas = conexao.query(sqlSemPlanilha(QStringLiteral("FROM DESDIS AS D"), comEntidade));
+    if (comEntidade)
+        candidatas.setParam(QStringLiteral("EMPRESA"), empresa.toLongLong());
+    if (leFichasSemPlanilha(candidatas).empty())
+        return {};
+    auto q = conexao.query(sqlSemPlanilha(
+        QStringLiteral("FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA")
+            + nivelDaEntidade(entidadesDespesa(conexao), QStringLiteral("A"), QStringLiteral("D")),
+        comEntidade));
+    q.setParam(QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy")));
+    if (comEntidade)
+        q.setParam(QStringLiteral("EMPRESA"), empresa.toLongLong());
+    return leFichasSemPlanilha(q);
+}
+
+QString mensagemFichasSemPlanilha(const std::vector<FichaSemPlanilha> &atual,
+                                  const std::vector<FichaSemPlanilha> &seguinte)
+{
+    if (atual.empty() && seguinte.empty())
+        return QString();
+    QString texto = QStringLiteral("Existem Fichas relacionadas a Campos do MERAX sem Planilha, por favor relacione !");
+    const auto exercicio = [&texto](const std::vector<FichaSemPlanilha> &fichas, const QString &titulo) {
+        if (fichas.empty())
+            return;
+        texto += QStringLiteral("\r\n\r\n") + titulo;
+        // One ficha number under two entity codes (a consolidated run) names the entity
+        // of each of its lines.
+        QHash<qint64, std::optional<qint64>> primeiraEntidade;
+        QSet<qint64> repetidas;
+        for (const FichaSemPlanilha &f : fichas) {
+            const auto it = primeiraEntidade.constFind(f.ficha);
+            if (it == primeiraEntidade.constEnd())
+                primeiraEntidade.insert(f.ficha, f.empresa);
+            else if (*it != f.empresa)
+                repetidas.insert(f.ficha);
+        }
+        for (const FichaSemPlanilha &f : fichas) {
+            texto += QStringLiteral("\r\nFicha ") + QString::number(f.ficha);
+            if (repetidas.contains(f.ficha))
+                texto += f.empresa ? QStringLiteral(" (entidade ") + QString::number(*f.empresa) + QLatin1Char(')')
+                                   : QStringLiteral(" (entidade sem código)");
+            texto
+                += QStringLiteral(" - ID MERAX ") + QString::number(f.meraxId)
+                   + (f.foraDoCatalogo ? QStringLiteral(": o catálogo de campos do MERAX não tem esse campo.")
+                                       : QStringLiteral(": o campo não tem planilha no catálogo de campos do MERAX."));
+        }
+    };
+    exercicio(atual, QStringLiteral("Exercício Atual:"));
+    exercicio(seguinte, QStringLiteral("Exercício Seguinte:"));
+    return texto;
+}
 
 GrupoReceita grupoReceita(const QString &codigo)
 {

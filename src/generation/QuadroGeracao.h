@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TContexto;
 class TFDConnection;
@@ -111,6 +112,29 @@ private:
     TFDConnection &m_conexao;
     std::optional<relations::TabelasEntidade> m_entidade;
 };
+
+// An education ficha the run reads for the period whose field gives it no sheet: its
+// MERAX_ID names no row of the database's field catalogue MERAX_TIPO (foraDoCatalogo), or a
+// row without CAMPO_PLANILHA. The sheet calls would drop its money from the return unseen.
+struct FichaSemPlanilha
+{
+    qint64 ficha = 0;
+    qint64 meraxId = 0;
+    std::optional<qint64> empresa; // DESDIS.EMPRESA, the entity code
+    bool foraDoCatalogo = false;
+};
+// Those of one database (the current exercise's or the next one's): fichas of function '12',
+// not extra-budget, with a field, of the typed entity when one is typed (empresa: a number,
+// as entidadeValida checked; empty for all) and with a level row in DESPESA_NIVEL over the
+// period (dti, dtf: dd/MM/yyyy), each ficha meeting its own entity's levels. Ordered by
+// ficha, field id and entity code. A first reading without the levels finds the candidates
+// (normally none); only then are the period's levels read.
+std::vector<FichaSemPlanilha> fichasSemPlanilha(TFDConnection &conexao, const QString &dti, const QString &dtf,
+                                                const QString &empresa);
+// The refusal that names them, those of the current exercise and those of the next one
+// (either may be empty; both empty: no refusal, empty text).
+QString mensagemFichasSemPlanilha(const std::vector<FichaSemPlanilha> &atual,
+                                  const std::vector<FichaSemPlanilha> &seguinte);
 
 // GRUPO and NOME_GRUPO of a revenue code by its second character (both empty for others).
 struct GrupoReceita

@@ -157,6 +157,28 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     return true;
 }
 
+bool TdmGeradorBimestral::verificaFichasSemPlanilha(const QString &empresa, bool sexto)
+{
+    if (!MARCADO(m_verbos, tela.chDespesas))
+        return true;
+    // A ficha whose field gives no sheet would leave its money out of the return; the sixth
+    // period reads the next exercise's expense too, against that exercise's own catalogue.
+    Tdm &d = m_ctx.dm();
+    std::vector<generation::FichaSemPlanilha> atual, seguinte;
+    try {
+        atual = generation::fichasSemPlanilha(d.Conexao, m_estado.DTI, m_estado.DTF, empresa);
+        if (sexto)
+            seguinte = generation::fichasSemPlanilha(d.ConexaoSeg, m_estado.DTI, m_estado.DTF, empresa);
+    } catch (const EAbort &) {
+        return false;
+    }
+    const QString recusa = generation::mensagemFichasSemPlanilha(atual, seguinte);
+    if (recusa.isEmpty())
+        return true;
+    Mensagem(m_ctx.interacao(), recusa, mtWarning);
+    return false;
+}
+
 bool TdmGeradorBimestral::GERA_ARQUIVO()
 {
     m_estado.linhaStatus = -1;
@@ -186,6 +208,8 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
 
     // 5-6.
     if (!verificaRelacionamentos(indicePeriodo() == 5))
+        return false;
+    if (!verificaFichasSemPlanilha(empresa, indicePeriodo() == 5))
         return false;
 
     // 7. The field separator is the return file's own (TArquivoRetorno).

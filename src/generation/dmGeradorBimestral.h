@@ -83,6 +83,9 @@ private:
 
     // ---- frame (dmGeradorBimestral.cpp) ----
     bool verificaRelacionamentos(bool sexto);
+    // Refuses, naming them, the expense fichas whose field gives no sheet (the next
+    // exercise's too on the sixth period).
+    bool verificaFichasSemPlanilha(const QString &empresa, bool sexto);
     void imprimeRelatorios();
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();

@@ -138,6 +138,17 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     // 6.
     if (!verificaRelacionamentos(b))
         return false;
+    // A ficha whose field gives no sheet would leave its money out of the return: the run
+    // is refused before anything is written. The run reads the current exercise's expense
+    // only.
+    if (MARCADO(m_verbos, tela.chDespesas)) {
+        const QString recusa = generation::mensagemFichasSemPlanilha(
+            generation::fichasSemPlanilha(conexaoDespesa(), m_estado.DTI, m_estado.DTF, empresa), {});
+        if (!recusa.isEmpty()) {
+            Mensagem(m_ctx.interacao(), recusa, mtWarning);
+            return false;
+        }
+    }
 
     // 8.
     const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));

@@ -2,6 +2,7 @@
 #include "forms/QtInteraction.h"
 #include "platform/ui/Interaction.h"
 #include "usuario/ComoUsuario.h"
+#include "AmbienteTeste.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +173,53 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
         });
         EXPECT_EQ(qt.message(MessageRequest{title, text, c.kind, c.buttons, c.defaultButton}), c.expect);
     }
+}
+
+// A text of two hundred lines (a refusal naming every ficha it found) is shown whole, in a
+// box that stays on the screen: the text scrolls inside it, its last line can be brought into
+// view and OK is within reach.
+TEST(QtInteraction, LongTextScrollsInsideABoxThatFitsTheScreen)
+{
+    QString text = QStringLiteral("Existem Fichas relacionadas a Campos do MERAX sem Planilha, por favor relacione !"
+                                  "\r\n\r\nExercício Atual:");
+    for (int i = 1; i <= 200; ++i)
+        text += QStringLiteral("\r\nFicha %1 - ID MERAX %2: o campo não tem planilha no catálogo de campos do MERAX.")
+                    .arg(1000 + i)
+                    .arg(i);
+    QtInteraction qt;
+    whenModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), text);
+        const QRect area = box->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(box->frameGeometry())) << box->frameGeometry().height() << " > " << area.height();
+        auto *rolagem = box->findChild<QScrollArea *>();
+        ASSERT_NE(rolagem, nullptr);
+        box->grab().save(testsupport::pastaCapturas() + QStringLiteral("/caixa-texto-longo.png"));
+        QScrollBar *barra = rolagem->verticalScrollBar();
+        EXPECT_GT(barra->maximum(), 0);
+        // The user pages down to the end of the list.
+        for (int i = 0; i < 100 && barra->value() < barra->maximum(); ++i)
+            comoUsuario::tecla(rolagem, Qt::Key_PageDown);
+        EXPECT_EQ(barra->value(), barra->maximum());
+        box->grab().save(testsupport::pastaCapturas() + QStringLiteral("/caixa-texto-longo-fim.png"));
+        QAbstractButton *ok = buttonWithText(box, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        comoUsuario::pressiona(ok);
+    });
+    EXPECT_EQ(qt.message(MessageRequest{QStringLiteral("Aviso"), text, MessageKind::Warning, kOk, Button::None}),
+              Button::Ok);
+
+    // A short text keeps the plain box.
+    whenModal([](QWidget *w) {
+        EXPECT_EQ(w->findChild<QScrollArea *>(), nullptr);
+        QAbstractButton *ok = buttonWithText(w, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        comoUsuario::pressiona(ok);
+    });
+    EXPECT_EQ(qt.message(MessageRequest{QStringLiteral("Aviso"), QStringLiteral("Escolha o Bimestre de Referência !"),
+                                        MessageKind::Warning, kOk, Button::None}),
+              Button::Ok);
 }
 
 TEST(QtInteraction, InputBoxReturnsTheTextOrCancel)

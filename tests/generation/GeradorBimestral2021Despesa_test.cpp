@@ -889,3 +889,125 @@ TEST(GeradorDespesa2021, CadaFichaNoGrupoDaCategoriaDoMotor2023)
     };
     confereFichas(2023, casos);
 }
+
+namespace {
+
+// An own-resource ficha of sub-function 272 (default sheet 239) of a category of its own.
+QString fichaCampo(int ficha, const char *meraxId, int db = 1, const char *extra = "N", const char *funcao = "12")
+{
+    static int chave = 1000; // PK_DESDIS past the fixture's own
+    return QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, "
+                          "TIPO_ZOLV, EXTRA, FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) VALUES (%6, %1, %2, %1, '%3', "
+                          "'272', '12.272.001', '33903600', 'EF', '%4', '1.500.0000', '1001', %2.00, %5);\n")
+        .arg(db)
+        .arg(ficha)
+        .arg(QLatin1String(funcao), QLatin1String(extra), QLatin1String(meraxId), QString::number(++chave));
+}
+
+QString campo(int id, const char *planilha)
+{
+    return QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+                          "VALUES (%1, 1, 'DM', '272', '272 - Previdência do Regime Estatutário', %2);\n")
+        .arg(id)
+        .arg(QLatin1String(planilha));
+}
+
+} // namespace
+
+// A ficha related to a field that gives no sheet (its id not in the catalogue, or a catalogue
+// row without CAMPO_PLANILHA: NULL, empty, blanks) would leave its money out of the return:
+// the run is refused with one box naming each such ficha, before the file or a work document
+// is touched. A ficha without a field keeps its default sheet, a field with a sheet takes its
+// figures there, and a broken ficha the run does not read (another entity than the typed one,
+// extra-budget, of another function) refuses nothing.
+TEST(GeradorDespesa2021, FichaDeCampoSemPlanilhaRecusaAExecucao)
+{
+    const QString titulo
+        = u"Existem Fichas relacionadas a Campos do MERAX sem Planilha, por favor relacione !\r\n\r\nExercício Atual:"_s;
+    const QString semCampo = u": o catálogo de campos do MERAX não tem esse campo."_s;
+    const QString semPlanilha = u": o campo não tem planilha no catálogo de campos do MERAX."_s;
+    struct Caso
+    {
+        const char *nome;
+        QString sql;
+        QString empresa;
+        QString recusa; // empty: the run goes on
+        QString linha; // the work document's row of the cases' category, "PLANILHA|VALOR1"
+    };
+    const Caso casos[] = {
+        {"id fora do catálogo", fichaCampo(901, "99"), {}, titulo + u"\r\nFicha 901 - ID MERAX 99"_s + semCampo, {}},
+        {"planilha NULL",
+         campo(40, "NULL") + fichaCampo(901, "40"),
+         {},
+         titulo + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        {"planilha vazia",
+         campo(40, "''") + fichaCampo(901, "40"),
+         {},
+         titulo + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        {"planilha em branco",
+         campo(40, "'  '") + fichaCampo(901, "40"),
+         {},
+         titulo + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        // By ficha, then field id; one ficha number of two entities names each entity.
+        {"várias fichas e entidades",
+         campo(40, "''") + fichaCampo(903, "99") + fichaCampo(902, "40", 2) + fichaCampo(902, "40")
+             + fichaCampo(903, "40"),
+         {},
+         titulo + u"\r\nFicha 902 (entidade 1) - ID MERAX 40"_s + semPlanilha
+             + u"\r\nFicha 902 (entidade 2) - ID MERAX 40"_s + semPlanilha + u"\r\nFicha 903 - ID MERAX 40"_s
+             + semPlanilha + u"\r\nFicha 903 - ID MERAX 99"_s + semCampo,
+         {}},
+        {"ficha sem campo na planilha padrão", fichaCampo(901, "NULL"), {}, {}, u"239|901.00"_s},
+        {"campo com planilha", campo(40, "'1234'") + fichaCampo(901, "40"), {}, {}, u"1234|901.00"_s},
+        {"ficha de outra entidade que a digitada",
+         fichaCampo(901, "NULL") + fichaCampo(902, "99", 2),
+         u"1"_s,
+         {},
+         u"239|901.00"_s},
+        {"extraorçamentária ou de outra função",
+         fichaCampo(901, "NULL") + fichaCampo(902, "99", 1, "S") + fichaCampo(903, "99", 1, "N", "10"),
+         {},
+         {},
+         u"239|901.00"_s},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a(2023, u"INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (1, 1, 1, 'PREFEITURA');\n"
+                         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CONTA_MERAX) VALUES (9, 1, '33903600', "
+                         "'Serviços PF', '33903600000');\n"
+                         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CONTA_MERAX) VALUES (10, 2, '33903600', "
+                         "'Serviços PF', '33903600000');\n"_s
+                             + c.sql);
+        TelaDaDespesa tela(a);
+        a.tela.defineEdit(&a.edEmpresa, c.empresa);
+        QFile f(tela.caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V;1;1;ARQUIVO ANTERIOR;0,00\r\n");
+        f.close();
+        if (c.recusa.isEmpty())
+            a.ui.answerMessage(Button::No); // the misses report
+        a.ui.answerMessage(Button::Ok);
+        const bool gerou = a.gerador->GERA_ARQUIVO();
+        if (!c.recusa.isEmpty()) {
+            EXPECT_FALSE(gerou);
+            EXPECT_EQ(a.ui.calls().size(), 1);
+            EXPECT_EQ(a.ui.calls().value(0).text.toStdString(), c.recusa.toStdString());
+            EXPECT_EQ(a.ui.calls().value(0).messageKind, platform::ui::MessageKind::Warning);
+            EXPECT_EQ(lerArquivo(tela.caminho), u"V;1;1;ARQUIVO ANTERIOR;0,00\r\n"_s);
+            EXPECT_FALSE(a.dm_->XML_DB_EXISTE(u"IMPORTAR_DESPESA_MERAX.XML"_s));
+            EXPECT_FALSE(a.dm_->XML_DB_EXISTE(u"DEP_NAO_CSV_MERAX.XML"_s));
+            EXPECT_TRUE(a.tela.linhasStatus(&tela.lstStatus).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(gerou);
+        EXPECT_EQ(a.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
+        QStringList linhas;
+        for (const QString &l : a.documento(u"IMPORTAR_DESPESA_MERAX.XML"_s, {u"CODIGO"_s, u"PLANILHA"_s, u"VALOR1"_s}))
+            if (l.startsWith(u"33903600000|"_s))
+                linhas << l.section(QLatin1Char('|'), 1);
+        EXPECT_EQ(linhas, QStringList{c.linha});
+    }
+}

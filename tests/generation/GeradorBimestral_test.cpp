@@ -28,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using platform::ui::Button;
+using namespace Qt::Literals::StringLiterals;
 
 using namespace bimestral;
 
@@ -536,7 +538,6 @@ TEST(GeradorBimestralDespesa, FichaNaPlanilhaDaFaseSubfuncaoTipoECampo)
         {"244", nullptr, prop, 0, ""},
         {"360", nullptr, prop, 0, ""},
         {"369", nullptr, prop, 30, ""},
-        {"361", "EF", prop, 31, ""},
         // The own-resource sources beside their near ones (those go to the linked phase).
         {"361", "EF", "1.001.0000", 0, "7|", "ED"},
         {"361", "EF", "1.001.0000", 0, "1176|"},
@@ -745,4 +746,186 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
     EXPECT_TRUE(a.ui.calls().at(0).text.startsWith(
         QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO")))
         << a.ui.calls().at(0).text.toStdString();
+}
+
+namespace {
+
+// A category of its own for the fichas of the cases below, so their row is told apart.
+const QString kCategoriaCampos = QStringLiteral(
+    "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+    "DESDOBRO) VALUES (1, '3339036', 'Servicos PF', 'A', 'S', '33903600000', '3', '3', '90', '36', '00');\n");
+
+// An own-resource ficha of sub-function 361 of that category (default sheet 7).
+QString fichaCampo(int ficha, const char *meraxId, int empresa = 1, const char *extra = "N", const char *funcao = "12",
+                   const char *subfuncao = "361")
+{
+    return QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, "
+                          "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, %1, %2, '%3', '%4', '3339036', 'EF', '%5', "
+                          "'1.111.0000', %1.00, %6);\n")
+        .arg(ficha)
+        .arg(empresa)
+        .arg(QLatin1String(funcao), QLatin1String(subfuncao), QLatin1String(extra), QLatin1String(meraxId));
+}
+
+QString campo(int id, const char *planilha)
+{
+    return QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+                          "VALUES (%1, 1, '361', 'Campo %1', %2);\n")
+        .arg(id)
+        .arg(QLatin1String(planilha));
+}
+
+} // namespace
+
+// A ficha related to a field that gives no sheet (its id not in the exercise's catalogue, or
+// a catalogue row without CAMPO_PLANILHA: NULL, empty, blanks) would leave its money out of
+// the return: the run is refused with one box naming each such ficha, nothing is written and
+// the earlier file keeps its bytes. The sixth period reads the next exercise's expense, so
+// its fichas are checked against that exercise's own catalogue; periods 1 to 5 never look
+// there. A ficha without a field, one of another entity than the typed one, an extra-budget
+// or non-education ficha and a field with a sheet are not refused.
+TEST(GeradorBimestralDespesa, FichaDeCampoSemPlanilhaRecusaAExecucao)
+{
+    const QString titulo
+        = QStringLiteral("Existem Fichas relacionadas a Campos do MERAX sem Planilha, por favor relacione !");
+    const QString atual = QStringLiteral("\r\n\r\nExercício Atual:");
+    const QString seguinte = QStringLiteral("\r\n\r\nExercício Seguinte:");
+    const QString semCampo = QStringLiteral(": o catálogo de campos do MERAX não tem esse campo.");
+    const QString semPlanilha = QStringLiteral(": o campo não tem planilha no catálogo de campos do MERAX.");
+    struct Caso
+    {
+        const char *nome;
+        QString sql; // of the current exercise
+        QString sqlSeguinte; // of the next exercise (its database exists only when given)
+        int periodo;
+        QString empresa;
+        QString recusa; // empty: the run goes on
+        QString linha; // the work document's row of the cases' category, "PLANILHA|VALOR1"
+    };
+    const Caso casos[] = {
+        {"id fora do catálogo",
+         fichaCampo(901, "99"),
+         {},
+         1,
+         {},
+         titulo + atual + u"\r\nFicha 901 - ID MERAX 99"_s + semCampo,
+         {}},
+        {"planilha NULL",
+         campo(40, "NULL") + fichaCampo(901, "40"),
+         {},
+         1,
+         {},
+         titulo + atual + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        {"planilha vazia",
+         campo(40, "''") + fichaCampo(901, "40"),
+         {},
+         1,
+         {},
+         titulo + atual + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        {"planilha em branco",
+         campo(40, "'   '") + fichaCampo(901, "40"),
+         {},
+         1,
+         {},
+         titulo + atual + u"\r\nFicha 901 - ID MERAX 40"_s + semPlanilha,
+         {}},
+        // By ficha, then field id; one ficha number under two entity codes names each entity.
+        {"várias fichas e entidades",
+         campo(40, "NULL") + fichaCampo(903, "99") + fichaCampo(902, "40", 2) + fichaCampo(902, "40")
+             + fichaCampo(903, "40"),
+         {},
+         1,
+         {},
+         titulo + atual + u"\r\nFicha 902 (entidade 1) - ID MERAX 40"_s + semPlanilha
+             + u"\r\nFicha 902 (entidade 2) - ID MERAX 40"_s + semPlanilha + u"\r\nFicha 903 - ID MERAX 40"_s
+             + semPlanilha + u"\r\nFicha 903 - ID MERAX 99"_s + semCampo,
+         {}},
+        // The next exercise's catalogue is its own: id 20 is a field of 2020, not of 2021.
+        {"exercício seguinte no sexto bimestre",
+         {},
+         kCategoriaCampos + fichaCampo(911, "20"),
+         6,
+         {},
+         titulo + seguinte + u"\r\nFicha 911 - ID MERAX 20"_s + semCampo,
+         {}},
+        {"os dois exercícios no sexto bimestre",
+         fichaCampo(901, "99"),
+         kCategoriaCampos + campo(40, "''") + fichaCampo(911, "40"),
+         6,
+         {},
+         titulo + atual + u"\r\nFicha 901 - ID MERAX 99"_s + semCampo + seguinte + u"\r\nFicha 911 - ID MERAX 40"_s
+             + semPlanilha,
+         {}},
+        // What the conditions leave out.
+        {"ficha sem campo na planilha padrão", fichaCampo(901, "NULL"), {}, 1, {}, {}, QStringLiteral("7|901.00")},
+        {"campo com planilha",
+         campo(40, "'1234'") + fichaCampo(901, "40"),
+         {},
+         1,
+         {},
+         {},
+         QStringLiteral("1234|901.00")},
+        {"ficha de outra entidade que a digitada",
+         fichaCampo(901, "NULL") + fichaCampo(902, "99", 2),
+         {},
+         1,
+         QStringLiteral("1"),
+         {},
+         QStringLiteral("7|901.00")},
+        {"extraorçamentária ou de outra função",
+         fichaCampo(901, "NULL") + fichaCampo(902, "99", 1, "S") + fichaCampo(903, "99", 1, "N", "10", "301"),
+         {},
+         1,
+         {},
+         {},
+         QStringLiteral("7|901.00")},
+        {"bimestres 1 a 5 não leem o exercício seguinte",
+         fichaCampo(901, "NULL"),
+         kCategoriaCampos + fichaCampo(911, "99"),
+         5,
+         {},
+         {},
+         QStringLiteral("7|901.00")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a(2020, kCategoriaCampos + c.sql);
+        std::optional<TestDatabase> proximo;
+        if (!c.sqlSeguinte.isEmpty()) {
+            proximo.emplace(a.inst.exercicioSeguinte(2021));
+            proximo->runSql(semente("entidade-2021") + c.sqlSeguinte);
+        }
+        const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kAntigo);
+        f.close();
+        a.preenche(c.periodo, arquivo, false, true, c.empresa);
+        if (c.recusa.isEmpty())
+            a.ui.answerMessage(Button::No); // the misses report (the seeds' 44905200000 and the cases' code)
+        a.ui.answerMessage(Button::Ok);
+        const bool gerou = a.gerador->GERA_ARQUIVO();
+        a.dm->ConexaoSeg.close();
+        if (!c.recusa.isEmpty()) {
+            EXPECT_FALSE(gerou);
+            EXPECT_EQ(a.ui.calls().size(), 1);
+            EXPECT_EQ(a.ui.calls().value(0).text.toStdString(), c.recusa.toStdString());
+            EXPECT_EQ(a.ui.calls().value(0).messageKind, platform::ui::MessageKind::Warning);
+            EXPECT_EQ(le(arquivo), kAntigo);
+            EXPECT_FALSE(QFile::exists(a.pastaDados() + QStringLiteral("IMPORTAR_DESPESA_MERAX.XML")));
+            EXPECT_TRUE(a.verbos.linhasStatus(&a.lstStatus).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(gerou);
+        EXPECT_EQ(a.ui.calls().last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+        QStringList linhas;
+        for (const QString &l :
+             a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                         {QStringLiteral("CODIGO"), QStringLiteral("PLANILHA"), QStringLiteral("VALOR1")}))
+            if (l.startsWith(QLatin1String("33903600000|")))
+                linhas << l.section(QLatin1Char('|'), 1);
+        EXPECT_EQ(linhas, QStringList{c.linha});
+    }
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 
 #include "../data/InstalacaoTeste.h"
+#include "AmbienteTeste.h"
 #include "ScriptedUi.h"
 
 #include <QElapsedTimer>
@@ -316,4 +317,52 @@ TEST(AtualizaMeraxTipo, EachContextRebuildsItsOwnCatalogue)
     EXPECT_EQ(linhas(segundo), 285);
     EXPECT_EQ(uiPrimeiro.calls().size(), 1);
     EXPECT_EQ(uiSegundo.calls().size(), 1);
+}
+
+// The demo's database of 2021 holds the catalogue an installation that ran the module in
+// 2021 keeps: the rows this rebuild writes, kept as statements in db/demo (the demo never
+// starts on 2021, and the sixth period of 2020 reads that exercise's fichas against them).
+// With MERAX_REGRAVA_CATALOGO_DEMO=1 the test writes the file anew from the rebuild.
+TEST(AtualizaMeraxTipo, CatalogoDoDemo2021EOQueAReconstrucaoGrava)
+{
+    Catalogo cat(2021);
+    {
+        ScriptedUi ui(cat.ctx);
+        ui.answerMessage(Button::Ok);
+        AtualizaMeraxTipo(cat.ctx, QString());
+    }
+    const QString colunas = u"MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO, "
+                            "CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, "
+                            "CAMPO_PLANILHA_T"_s;
+    QString esperado = u"/* The field catalogue MERAX_TIPO of the demo's exercise 2021, as the module's rebuild\n"
+                       "   (src/relations/AtualizaMeraxTipo.cpp) writes it at its first start on an exercise from\n"
+                       "   2021: an installation that ran the module in 2021 keeps these rows. The demo never starts\n"
+                       "   on 2021, yet the sixth period of 2020 reads this exercise's fichas against them. Written\n"
+                       "   by the test AtualizaMeraxTipo.CatalogoDoDemo2021EOQueAReconstrucaoGrava\n"
+                       "   (MERAX_REGRAVA_CATALOGO_DEMO=1), which also checks that it still is the rebuild's. */\n"
+                       "DELETE FROM MERAX_TIPO;\n"_s;
+    const QList<QVariantList> linhas = cat.linhas();
+    ASSERT_EQ(linhas.size(), 437);
+    for (const QVariantList &l : linhas) {
+        QStringList valores;
+        for (int i = 0; i < l.size(); ++i) {
+            const QVariant &v = l.at(i);
+            if (v.isNull())
+                valores << u"NULL"_s;
+            else if (i < 2)
+                valores << v.toString();
+            else
+                valores << u"'"_s + v.toString().replace(u"'"_s, u"''"_s) + u"'"_s;
+        }
+        esperado += u"INSERT INTO MERAX_TIPO ("_s + colunas + u") VALUES ("_s + valores.join(u", "_s) + u");\n"_s;
+    }
+    const QString arquivo = testsupport::pastaDados() + u"/../../db/demo/exercise2021-campos.sql"_s;
+    if (qEnvironmentVariable("MERAX_REGRAVA_CATALOGO_DEMO") == u"1"_s) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(esperado.toUtf8());
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).toStdString(), esperado.toStdString());
 }
