@@ -197,20 +197,28 @@ TEST(CampoSemPlanilha, ThePickerUpTo2020RefusesAFieldWithoutASheet)
                     return i;
             return -1;
         };
-        for (const int semPlanilha : {9001, 9002, 9003}) {
-            SCOPED_TRACE(semPlanilha);
-            const int antes = int(ui.calls().size());
-            ui.answerMessage(platform::ui::Button::Ok);
-            EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid1, linhaDoId(semPlanilha), 0));
-            EXPECT_TRUE(comoUsuario::pressiona(p.btnOK));
-            EXPECT_EQ(ui.calls().size(), antes + 1);
-            EXPECT_EQ(ui.calls().last().text,
-                      QStringLiteral("O campo escolhido não tem planilha no catálogo de campos do MERAX: a despesa "
-                                     "da ficha ficaria fora do arquivo. Escolha outro campo."));
-            EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Warning);
-            EXPECT_TRUE(p.isVisible());
-            EXPECT_EQ(p.result(), 0);
-        }
+        // Each field without a sheet chosen by OK and by a double click on its row.
+        for (const bool duplo : {false, true})
+            for (const int semPlanilha : {9001, 9002, 9003}) {
+                SCOPED_TRACE(semPlanilha);
+                SCOPED_TRACE(duplo ? "double click" : "OK");
+                const int antes = int(ui.calls().size());
+                ui.answerMessage(platform::ui::Button::Ok);
+                if (duplo) {
+                    EXPECT_TRUE(
+                        comoUsuario::clicaDuploCelula(p.DBGrid1, p.DBGrid1->model()->index(linhaDoId(semPlanilha), 0)));
+                } else {
+                    EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid1, linhaDoId(semPlanilha), 0));
+                    EXPECT_TRUE(comoUsuario::pressiona(p.btnOK));
+                }
+                EXPECT_EQ(ui.calls().size(), antes + 1);
+                EXPECT_EQ(ui.calls().last().text,
+                          QStringLiteral("O campo escolhido não tem planilha no catálogo de campos do MERAX: a despesa "
+                                         "da ficha ficaria fora do arquivo. Escolha outro campo."));
+                EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Warning);
+                EXPECT_TRUE(p.isVisible());
+                EXPECT_EQ(p.result(), 0);
+            }
         recusou = true;
         fotoSemPlanilha(&p, QStringLiteral("CampoSemPlanilha-picker-2020"));
         EXPECT_TRUE(comoUsuario::clicaCelula(p.DBGrid1, linhaDoId(bom), 0));

@@ -172,9 +172,15 @@ bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton bota
     }
     if (!alcanca(w, ponto, falhas))
         return false;
-    if (duplo)
+    // A double click as a mouse gives it: pressed and let go, then the second press (the
+    // double-click event) and its release. QTest's double click alone sends only the
+    // double-click event, which no view takes for a double click on a row it did not see
+    // pressed first.
+    if (duplo) {
+        QTest::mouseClick(w, botao, modificadores, ponto);
         QTest::mouseDClick(w, botao, modificadores, ponto);
-    else
+        QTest::mouseRelease(w, botao, modificadores, ponto);
+    } else
         QTest::mouseClick(w, botao, modificadores, ponto);
     processa();
     return true;
