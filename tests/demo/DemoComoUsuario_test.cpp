@@ -468,11 +468,18 @@ protected:
         });
     }
 
+    // A ficha of the exercise's database: its number, its field id (empty without one), the
+    // sheet the field gives, and the code of its category as the return file writes it.
+    struct FichaDoBanco
+    {
+        QString ficha, campo, planilha, codigo;
+    };
+
     // "Relacionamento dos Campos da Despesa no MERAX": the first ficha related by hand to
     // the first field of the picker of `subfuncao` (under "Ensino Fundamental"), and saved;
-    // `ficha` gets the ficha's number.
+    // `antes` gets the ficha as the database held it before.
     void relacionaCampos(int ano, const QStringList &pergunta, const QString &gravado,
-                         const QString &subfuncao = u"361"_s, QString *ficha = nullptr)
+                         const QString &subfuncao = u"361"_s, FichaDoBanco *antes = nullptr)
     {
         const qsizetype m = marca();
         if (!pergunta.isEmpty())
@@ -484,8 +491,8 @@ protected:
         foto(*janela, u"campos-%1"_s.arg(ano));
         QStringList falhas;
         clicaLinha(tela->DBGrid1, 0, falhas);
-        if (ficha)
-            *ficha = tela->cdsDespesa.value(u"FICHA"_s).toString();
+        if (antes)
+            *antes = fichaDoBanco(tela->cdsDespesa.value(u"FICHA"_s).toString());
         const qsizetype m2 = marca();
         ui.answerModal([&](QWidget &w) {
             QStringList f;
@@ -576,18 +583,13 @@ protected:
         return dir.path() + u"/MERAX_%1_%2%3.csv"_s.arg(ano).arg(periodo).arg(sufixo);
     }
 
-    // A ficha of the exercise's database: its field id (empty without one), the sheet the
-    // field gives, and the code of its category as the return file writes it.
-    struct FichaDoBanco
-    {
-        QString campo, planilha, codigo;
-    };
     FichaDoBanco fichaDoBanco(const QString &ficha) const
     {
         const QString banco = raiz + u"/ZOLV_8/ARQ%1/ZOLV%1.FDB"_s.arg(exercicioAberto);
         auto conexao = TestDatabase::connectTo(banco, TestDatabase::Engine::Embedded, u"KWDZOLV8"_s);
         const QVariantMap f{{u"FICHA"_s, ficha.toInt()}};
         FichaDoBanco r;
+        r.ficha = ficha;
         r.campo = conexao->selectValue(u"SELECT MERAX_ID FROM DESDIS WHERE FICHA = :FICHA"_s, f).toString();
         r.planilha = conexao
                          ->selectValue(u"SELECT TRIM(M.CAMPO_PLANILHA) FROM DESDIS D JOIN MERAX_TIPO M ON M.MERAX_ID = "
@@ -800,17 +802,16 @@ TEST_F(DemoComoUsuario, GeracaoDeCadaPeriodoDe2024)
     const auto sucesso = [](int) { return QStringList{u"Arquivos Gerados Com Sucesso!"_s}; };
     const auto respostas = [this](int) { ui.answerMessage(Button::Ok); };
     geraPeriodos(2024, 6, sucesso, respostas);
-    QString ficha;
-    relacionaCampos(2024, {}, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"306"_s, &ficha);
-    ASSERT_FALSE(ficha.isEmpty());
-    const FichaDoBanco depois = fichaDoBanco(ficha);
+    FichaDoBanco antes;
+    relacionaCampos(2024, {}, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"306"_s, &antes);
+    ASSERT_FALSE(antes.ficha.isEmpty());
+    // The demo relates its elementary-school fichas to a field with a sheet.
+    ASSERT_FALSE(antes.planilha.isEmpty());
+    const FichaDoBanco depois = fichaDoBanco(antes.ficha);
     // "306 - Alimentação e Nutrição - Merenda Escolar" of the elementary school, own resources.
     EXPECT_EQ(depois.planilha, u"5"_s);
     geraPeriodos(2024, 6, sucesso, respostas, 6, u"-campo"_s);
-    // The demo relates its elementary-school fichas to the own-resources field of 361
-    // (sheet 7) and to FUNDEB 70's (sheet 1651).
-    const QString de = ficha == u"304"_s ? u"1651"_s : u"7"_s;
-    fichaMudouDeLinha(arquivoDoPeriodo(2024, 6), arquivoDoPeriodo(2024, 6, u"-campo"_s), depois.codigo, de,
+    fichaMudouDeLinha(arquivoDoPeriodo(2024, 6), arquivoDoPeriodo(2024, 6, u"-campo"_s), depois.codigo, antes.planilha,
                       depois.planilha);
 }
 
@@ -836,14 +837,16 @@ TEST_F(DemoComoUsuario, GeracaoDeCadaPeriodoDe2020)
     // Then the first ficha of the field relation screen related by hand to "Ensino
     // Fundamental" of the own resources (sheet 7), and the sixth period generated again: its
     // figures leave the sheet of its phase's elementary school (1176, linked resources) for 7.
-    QString ficha;
+    FichaDoBanco antes;
     relacionaCampos(2020,
                     {u"O Relacionamento das Fichas nas áreas dentro do programa MERAX é de sua resposanbilidade!!"
                      "\r\rCaso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área"
                      "\r\rDeseja Continuar?"_s},
-                    u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"361"_s, &ficha);
-    ASSERT_FALSE(ficha.isEmpty());
-    const FichaDoBanco depois = fichaDoBanco(ficha);
+                    u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s, u"361"_s, &antes);
+    ASSERT_FALSE(antes.ficha.isEmpty());
+    // Nothing related yet: the ficha was on its phase's default sheet.
+    EXPECT_EQ(antes.campo, QString());
+    const FichaDoBanco depois = fichaDoBanco(antes.ficha);
     EXPECT_EQ(depois.planilha, u"7"_s);
     geraPeriodos(2020, 6, sucesso, respostas, 6, u"-campo"_s);
     fichaMudouDeLinha(arquivoDoPeriodo(2020, 6), arquivoDoPeriodo(2020, 6, u"-campo"_s), depois.codigo, u"1176"_s,
