@@ -8,6 +8,7 @@
 #include "data/FDConnection.h"
 #include "data/Mensagem.h"
 #include "data/ObjetosProprios.h"
+#include "relations/ConsultasRelacaoCampos.h"
 #include "platform/db/DbError.h"
 #include "platform/Clock.h"
 #include "relations/ConsultasRelacao.h"
@@ -250,7 +251,8 @@ QString sqlSemPlanilha(const QString &origem, bool comEntidade)
            + origem
            + QStringLiteral(" LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
                             "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (D.MERAX_ID IS NOT NULL) "
-                            "AND (M.MERAX_ID IS NULL OR COALESCE(TRIM(M.CAMPO_PLANILHA), '') = '')")
+                            "AND (M.MERAX_ID IS NULL OR NOT ")
+           + relations::campoDaPlanilha(QStringLiteral("M")) + QStringLiteral(")")
            + (comEntidade ? QStringLiteral(" AND (D.EMPRESA = :EMPRESA)") : QString())
            + QStringLiteral(" ORDER BY 1, 2, 3, 4");
 }

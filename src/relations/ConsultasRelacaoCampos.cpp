@@ -106,11 +106,17 @@ QSet<int> idsCatalogo(TFDConnection &conexao)
     return ids;
 }
 
+QString campoDaPlanilha(const QString &alias)
+{
+    return QStringLiteral("(TRIM(COALESCE(") + alias + QStringLiteral(".CAMPO_PLANILHA, '')) <> '')");
+}
+
 QSet<int> idsComPlanilha(TFDConnection &conexao)
 {
     QSet<int> ids;
     TFDQuery q(&conexao);
-    q.setCommandText(QStringLiteral("SELECT MERAX_ID FROM MERAX_TIPO WHERE TRIM(COALESCE(CAMPO_PLANILHA, '')) <> ''"));
+    q.setCommandText(QStringLiteral("SELECT M.MERAX_ID FROM MERAX_TIPO M WHERE ")
+                     + campoDaPlanilha(QStringLiteral("M")));
     q.open();
     for (int i = 0; i < q.recordCount(); ++i)
         ids.insert(q.recordAt(i).value(0).toInt());

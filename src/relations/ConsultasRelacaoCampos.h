@@ -48,8 +48,10 @@ std::optional<CampoCatalogo> campoCatalogo(TFDConnection &conexao, int meraxId, 
 // The identifiers of the catalogue.
 QSet<int> idsCatalogo(TFDConnection &conexao);
 
-// The identifiers of the catalogue's fields that give a sheet (CAMPO_PLANILHA neither NULL
-// nor blank): a ficha related to any other gives the return file no line.
+// The condition under which the catalogue's row `alias` gives a sheet: its CAMPO_PLANILHA
+// neither NULL nor blank. A ficha related to any other field gives the return file no line.
+QString campoDaPlanilha(const QString &alias);
+// The identifiers of the catalogue's fields that give a sheet.
 QSet<int> idsComPlanilha(TFDConnection &conexao);
 
 // The rows of an exchange file (FICHA, MERAX_ID) that relate a ficha to a field the
